@@ -1,0 +1,35 @@
+#include "Exports.h"
+
+#include "Registre.h"
+#include "erreurs/Erreur.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace Exports {
+
+int inscrireModule(const QStringList &classes, const void *adresseDansModule)
+{
+    Dl_info info{};
+    if (dladdr(adresseDansModule, &info) == 0 || !info.dli_fname)
+        return static_cast<int>(Echec::BibliothequeIntrouvable);
+    try {
+        Registre::inscrire(classes, QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
+        return 0;
+    } catch (const Erreur &erreur) {
+        return erreur.numero();
+    }
+}
+
+int desinscrireModule(const QStringList &classes)
+{
+    try {
+        Registre::desinscrire(classes);
+        return 0;
+    } catch (const Erreur &erreur) {
+        return erreur.numero();
+    }
+}
+
+} // namespace Exports

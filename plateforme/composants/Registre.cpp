@@ -1,0 +1,68 @@
+#include "Registre.h"
+
+#include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
+#include "parametres/FichierIni.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+const QString Section = QStringLiteral("Classes");
+
+using Inscriptions = QList<std::pair<QString, QString>>;
+
+Inscriptions lireInscriptions()
+{
+    const FichierIni ini = FichierIni::lire(Registre::cheminFichier());
+    Inscriptions inscriptions;
+    for (const QString &classe : ini.cles(Section))
+        inscriptions.append({classe, ini.valeur(Section, classe)});
+    return inscriptions;
+}
+
+void ecrireInscriptions(const Inscriptions &inscriptions)
+{
+    QByteArray contenu = "[" + Section.toUtf8() + "]\n";
+    for (const auto &[classe, bibliotheque] : inscriptions)
+        contenu += classe.toUtf8() + '=' + bibliotheque.toUtf8() + '\n';
+    const QString chemin = Registre::cheminFichier();
+    if (!QDir().mkpath(QFileInfo(chemin).path()))
+        throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
+    ecrireAtomiquement(chemin, contenu);
+}
+
+} // namespace
+
+namespace Registre {
+
+QString cheminFichier()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/passerel/composants.ini");
+}
+
+void inscrire(const QStringList &classes, const QString &bibliotheque)
+{
+    Inscriptions inscriptions = lireInscriptions();
+    for (const QString &classe : classes) {
+        inscriptions.removeIf([&](const auto &i) { return i.first == classe; });
+        inscriptions.append({classe, bibliotheque});
+    }
+    ecrireInscriptions(inscriptions);
+}
+
+void desinscrire(const QStringList &classes)
+{
+    Inscriptions inscriptions = lireInscriptions();
+    inscriptions.removeIf([&](const auto &i) { return classes.contains(i.first); });
+    ecrireInscriptions(inscriptions);
+}
+
+QString bibliothequeDe(const QString &classe)
+{
+    return FichierIni::lire(cheminFichier()).valeur(Section, classe);
+}
+
+} // namespace Registre

@@ -1,0 +1,62 @@
+#include "Catalogue.h"
+
+QString descriptionDe(Echec echec)
+{
+    switch (echec) {
+    case Echec::AppelIncorrect:
+        return QStringLiteral("Appel de procédure ou argument incorrect.");
+    case Echec::Depassement:
+        return QStringLiteral("Dépassement de capacité.");
+    case Echec::MemoireInsuffisante:
+        return QStringLiteral("Mémoire insuffisante.");
+    case Echec::IndiceHorsLimites:
+        return QStringLiteral("L'indice n'appartient pas à la sélection.");
+    case Echec::TypeIncompatible:
+        return QStringLiteral("Type incompatible.");
+    case Echec::BibliothequeIntrouvable:
+        return QStringLiteral("Erreur de chargement de la bibliothèque.");
+    case Echec::NomFichierIncorrect:
+        return QStringLiteral("Nom de fichier incorrect.");
+    case Echec::FichierIntrouvable:
+        return QStringLiteral("Fichier introuvable.");
+    case Echec::DisquePlein:
+        return QStringLiteral("Disque plein.");
+    case Echec::ErreurEntreeSortie:
+        return QStringLiteral("Erreur d'entrée/sortie.");
+    case Echec::LectureAuDelaFin:
+        return QStringLiteral("Lecture au-delà de la fin du fichier.");
+    case Echec::PermissionRefusee:
+        return QStringLiteral("Permission refusée.");
+    case Echec::AccesChemin:
+        return QStringLiteral("Erreur d'accès au chemin ou au fichier.");
+    case Echec::CheminIntrouvable:
+        return QStringLiteral("Chemin introuvable.");
+    case Echec::ValeurIncorrecte:
+        return QStringLiteral("Valeur incorrecte.");
+    case Echec::ClasseNonInscrite:
+        return QStringLiteral("Le composant ne peut pas créer l'objet : sa classe n'est pas inscrite.");
+    case Echec::CreationRefusee:
+        return QStringLiteral("Le composant a refusé de créer l'objet.");
+    case Echec::PointEntreeIntrouvable:
+        return QStringLiteral("Point d'entrée introuvable dans la bibliothèque.");
+    case Echec::ImageIncorrecte:
+        return QStringLiteral("Image incorrecte.");
+    case Echec::ConversionImpossible:
+        return QStringLiteral("Impossible de procéder à la conversion !");
+    case Echec::ArchiveIllisible:
+        return QStringLiteral("L'archive ne peut pas être lue.");
+    case Echec::EntreeHorsDestination:
+        return QStringLiteral("L'archive contient un élément qui sortirait du dossier de destination.");
+    case Echec::EntreeInterdite:
+        return QStringLiteral("L'archive contient un élément qui n'est ni un fichier ni un dossier.");
+    case Echec::ArchiveTropVolumineuse:
+        return QStringLiteral("L'archive dépasse la taille ou le nombre d'éléments admis.");
+    case Echec::EntreeChiffree:
+        return QStringLiteral("L'archive contient un élément protégé par un mot de passe.");
+    case Echec::EntreeEnDouble:
+        return QStringLiteral("L'archive contient deux fois le même élément.");
+    case Echec::EcritureArchiveImpossible:
+        return QStringLiteral("Le contenu de l'archive ne peut pas être écrit.");
+    }
+    return QStringLiteral("Erreur inconnue.");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Export.h"
+
+#include <QString>
+
+// Every failure the system can report, with the number shown in error boxes and by qmb2kel.
+// The numbers of the first block are those users of the original desktop already know.
+enum class Echec : int {
+    AppelIncorrect = 5,
+    Depassement = 6,
+    MemoireInsuffisante = 7,
+    IndiceHorsLimites = 9,
+    TypeIncompatible = 13,
+    BibliothequeIntrouvable = 48,
+    NomFichierIncorrect = 52,
+    FichierIntrouvable = 53,
+    DisquePlein = 61,
+    ErreurEntreeSortie = 57,
+    LectureAuDelaFin = 62,
+    PermissionRefusee = 70,
+    AccesChemin = 75,
+    CheminIntrouvable = 76,
+    ValeurIncorrecte = 380,
+    ClasseNonInscrite = 429,
+    CreationRefusee = 430,
+    PointEntreeIntrouvable = 453,
+    ImageIncorrecte = 481,
+    ConversionImpossible = -45,
+
+    // Refusals of the unpacking component, returned by Extraire.
+    ArchiveIllisible = 1001,
+    EntreeHorsDestination = 1002,
+    EntreeInterdite = 1003,
+    ArchiveTropVolumineuse = 1004,
+    EntreeChiffree = 1005,
+    EntreeEnDouble = 1006,
+    EcritureArchiveImpossible = 1007,
+};
+
+// The French description of a failure, as a user reads it.
+PLATEFORME_EXPORT QString descriptionDe(Echec echec);

@@ -1,0 +1,17 @@
+#include "Erreur.h"
+
+Erreur::Erreur(Echec echec, const QString &detail)
+    : Erreur(static_cast<int>(echec),
+             detail.isEmpty() ? descriptionDe(echec) : descriptionDe(echec) + QLatin1Char(' ') + detail)
+{
+}
+
+Erreur::Erreur(int numero, const QString &description)
+    : m_numero(numero), m_description(description), m_what(description.toUtf8())
+{
+}
+
+const char *Erreur::what() const noexcept
+{
+    return m_what.constData();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Export.h"
+
+#include <QString>
+
+class Erreur;
+
+enum class Icone { Erreur, Question, Information };
+enum class Boutons { Ok, OuiNon };
+enum class Reponse { Ok, Oui, Non };
+// Systeme: the box stays above every other window until answered.
+enum class Modalite { Application, Systeme };
+
+struct DemandeMessage
+{
+    QString texte;
+    QString titre;
+    Icone icone = Icone::Erreur;
+    Boutons boutons = Boutons::Ok;
+    Reponse parDefaut = Reponse::Ok;
+    Modalite modalite = Modalite::Application;
+};
+
+// Every message box of the system goes through here, so that tests can answer in place of a user.
+class PLATEFORME_EXPORT BoiteMessage
+{
+public:
+    virtual ~BoiteMessage();
+    virtual Reponse afficher(const DemandeMessage &demande) = 0;
+
+    // Shows the box through the installed implementation (real Qt boxes unless replaced).
+    static Reponse montrer(const DemandeMessage &demande);
+    // Replaces the implementation; nullptr puts the real boxes back. The caller keeps ownership.
+    static void installer(BoiteMessage *boite);
+};
+
+// The error box: the description as text, "Erreur n°" and the number as title, error icon, OK.
+PLATEFORME_EXPORT DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite);
