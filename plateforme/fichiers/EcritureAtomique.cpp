@@ -22,8 +22,11 @@ namespace {
 
 QSaveFile &ouvrir(QSaveFile &fichier, const QString &chemin)
 {
+    // Without any write permission bit the file counts as read-only, even for root, who may write it.
     const QFileInfo cible(chemin);
-    if (cible.exists() && (!cible.isFile() || !cible.isWritable()))
+    const bool lectureSeule =
+        !cible.isWritable() || !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (cible.exists() && (!cible.isFile() || lectureSeule))
         throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(chemin));
     if (!fichier.open(QIODevice::WriteOnly))
         echouer(fichier, chemin);

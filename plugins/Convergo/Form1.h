@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Statut.h"
+#include "erreurs/Erreur.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+
+// The conversion window: a thin strip with one status line. Its first activation runs the whole
+// conversion of the job text held in Tag, then the window closes itself.
+class Form1 : public QDialog, public Statut
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // The run has been started for the current display of the window.
+    bool Vu = false;
+    // The job text: path of Btn.ini, "|", output folder.
+    QString Tag;
+
+    // Shows a status text and lets pending events run, so that the window repaints during the run.
+    void mess(const QString &m) override;
+    // The failure that stopped the last run, if any.
+    const std::optional<Erreur> &echec() const { return m_echec; }
+
+protected:
+    bool event(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    void closeEvent(QCloseEvent *evenement) override;
+    void reject() override;
+
+private:
+    void demarrer();
+    void LanceConv();
+
+    QLabel *Label1;
+    std::optional<Erreur> m_echec;
+    bool m_termine = false;
+};

@@ -1,0 +1,124 @@
+#include "Conversion.h"
+
+#include "Decoupe.h"
+#include "EcrivainProjet.h"
+#include "ImagesEtat.h"
+#include "LecteurLignes.h"
+#include "Nombres.h"
+#include "NomsConnus.h"
+#include "Textes.h"
+#include "erreurs/Erreur.h"
+#include "fichiers/FichiersConnus.h"
+#include "pagecode/PageCode.h"
+
+#include <QFile>
+
+namespace {
+
+QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
+{
+    const QString chemin = espace.chemin(nom);
+    if (chemin.isEmpty())
+        throw Erreur(Echec::FichierIntrouvable, QStringLiteral("« %1 » manque dans l'archive.").arg(nom));
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw Erreur(Echec::PermissionRefusee, QStringLiteral("« %1 » ne peut pas être lu.").arg(nom));
+    return PageCode::decoder(fichier.readAll());
+}
+
+// The four lines after a button header, taken by position: their keys are not compared, only dropped.
+qint16 lireValeur(LecteurLignes &lignes, qsizetype aSauter, const QString &entete, int ligneEntete,
+                  const QString &separateur)
+{
+    if (lignes.fin())
+        throw Erreur(Echec::LectureAuDelaFin,
+                     QStringLiteral("Btn.ini se termine avant la fin du bouton « %1 » (ligne %2).")
+                         .arg(entete)
+                         .arg(ligneEntete));
+    const QString ligne = lignes.lire();
+    const NombreLu nombre = lireEntier16(ligne.mid(aSauter), separateur);
+    const QString ou = QStringLiteral("Ligne %1 de Btn.ini : « %2 »").arg(lignes.numero()).arg(ligne);
+    switch (nombre.statut) {
+    case NombreLu::Statut::Lu:
+        return nombre.valeur;
+    case NombreLu::Statut::HorsLimites:
+        throw Erreur(Echec::Depassement, ou + QStringLiteral(" sort des limites de -32768 à 32767."));
+    case NombreLu::Statut::Illisible:
+        break;
+    }
+    throw Erreur(Echec::TypeIncompatible, ou + QStringLiteral(" ne se lit pas comme un nombre."));
+}
+
+} // namespace
+
+void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
+{
+    const QStringList pieces = texteTravail.split(u'|');
+    if (pieces.size() < 2)
+        throw Erreur(Echec::AppelIncorrect, QStringLiteral("Le travail ne nomme pas de dossier de sortie."));
+    const QString &cheminBtnIni = pieces.at(0);
+    const QString &repSortie = pieces.at(1);
+    const QString repTravail = DChe(cheminBtnIni);
+
+    m_menu = Menu();
+    bool modeParametres = false;
+    ImagesEtat images;
+    Decoupeur decoupeur(m_statut, images, m_facteurs);
+    m_statut.mess(QStringLiteral("Lecture du fichier..."));
+    const FichiersConnus espace(repTravail);
+    LecteurLignes lignes(lireBtnIni(espace, DChe2(cheminBtnIni)));
+
+    const struct
+    {
+        QString prefixe;
+        QString Menu::*valeur;
+    } parametres[] = {{QStringLiteral("Title="), &Menu::Titre},
+                      {QStringLiteral("Author="), &Menu::Auteur},
+                      {QStringLiteral("Mail="), &Menu::Mail},
+                      {QStringLiteral("Page="), &Menu::Page}};
+    const QString Param = QStringLiteral("[Param]");
+
+    while (!lignes.fin()) {
+        const QString ligne = lignes.lire();
+        if (ligne == Param)
+            modeParametres = true;
+        if (modeParametres)
+            for (const auto &parametre : parametres)
+                if (gauche(ligne, parametre.prefixe))
+                    m_menu.*parametre.valeur = ligne.mid(parametre.prefixe.size());
+        if (!gauche(ligne, QStringLiteral("[")) || ligne == Param)
+            continue;
+
+        const int ligneEntete = lignes.numero();
+        if (m_menu.DernierBouton == static_cast<qint16>(m_menu.Boutons.size() - 1))
+            throw Erreur(Echec::IndiceHorsLimites,
+                         QStringLiteral("Un menu compte au plus %1 boutons : « %2 » (ligne %3) en serait un de trop.")
+                             .arg(m_menu.Boutons.size())
+                             .arg(ligne)
+                             .arg(ligneEntete));
+        const qint16 index = ++m_menu.DernierBouton;
+        modeParametres = false;
+        InfoBouton &bouton = m_menu.Boutons[static_cast<size_t>(index)];
+        bouton.PosX = lireValeur(lignes, 5, ligne, ligneEntete, m_separateur);
+        bouton.PosY = lireValeur(lignes, 5, ligne, ligneEntete, m_separateur);
+        bouton.Largeur = lireValeur(lignes, 6, ligne, ligneEntete, m_separateur);
+        bouton.Hauteur = lireValeur(lignes, 7, ligne, ligneEntete, m_separateur);
+
+        const QString prefixeNom = QStringLiteral("Bouton%1_").arg(index);
+        const auto couper = [&](const QString &image, const QString &suffixe, QString InfoBouton::*champ) {
+            const QString source = espace.chemin(image);
+            if (source.isEmpty())
+                return false;
+            const QString nom = prefixeNom + suffixe;
+            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur, repSortie + nom);
+            bouton.*champ = nom;
+            return true;
+        };
+        couper(NomsConnus::ImageNormale, QStringLiteral("normal.bmp"), &InfoBouton::ImageNormale);
+        couper(NomsConnus::ImageSurvol, QStringLiteral("survol.bmp"), &InfoBouton::ImageSurvol);
+        if (!couper(NomsConnus::ImageClic, QStringLiteral("clc.bmp"), &InfoBouton::ImageClic))
+            bouton.ImageClic = bouton.ImageSurvol;
+    }
+
+    EcrivainProjet(m_statut, images, m_facteurs, m_separateur).ecrire(m_menu, espace, repSortie, CheminProjet);
+}

@@ -1,0 +1,109 @@
+#include "EcrivainProjet.h"
+
+#include "FenetreConversion.h"
+#include "LigneNombre.h"
+#include "NomsConnus.h"
+#include "pagecode/PageCode.h"
+#include "Version.h"
+#include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
+
+namespace {
+
+// The project file's name is the title: it must stay a plain name inside the output folder.
+void verifierTitre(const QString &titre)
+{
+    if (titre.contains(u'/') || titre.contains(QChar(0)))
+        throw Erreur(Echec::NomFichierIncorrect,
+                     QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : il contient "
+                                    "« / » ou un caractère nul.")
+                         .arg(QString(titre).replace(QChar(0), u' ')));
+}
+
+class Lignes
+{
+public:
+    Lignes &operator<<(const QString &ligne)
+    {
+        m_texte += ligne;
+        m_texte += QStringLiteral("\r\n");
+        return *this;
+    }
+    const QString &texte() const { return m_texte; }
+
+private:
+    QString m_texte;
+};
+
+} // namespace
+
+void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
+                            QString &CheminProjet)
+{
+    m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
+    const QString fond = espace.chemin(NomsConnus::ImageNormale);
+    if (fond.isEmpty())
+        throw Erreur(Echec::FichierIntrouvable,
+                     QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
+    copierAtomiquement(fond, repSortie + NomsConnus::CopieFond);
+
+    CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
+    verifierTitre(menu.Titre);
+
+    Lignes kel;
+    kel << QStringLiteral("[Format]") << QStringLiteral("Editeur=Convertisseur QMB --> KEL")
+        << QStringLiteral("Version=%1.%2.%3").arg(Version::Majeure).arg(Version::Mineure).arg(Version::Revision)
+        << QStringLiteral("Fichier=1.1") << QStringLiteral("[Auteur]") << menu.Auteur << menu.Mail << menu.Page
+        << QString() << QStringLiteral("[Général]") << NomsConnus::CopieFond;
+
+    // The outer size of a conversion window whose inside is exactly the background picture.
+    const QImage &image = m_images.image(fond);
+    const float h = m_facteurs.horizontal;
+    const float v = m_facteurs.vertical;
+    const float exterieurLargeur = FenetreConversion::LargeurInterieureTwips + FenetreConversion::CadreLargeurPixels * h;
+    const float exterieurHauteur = FenetreConversion::HauteurInterieureTwips + FenetreConversion::CadreHauteurPixels * v;
+    kel << ligneNombre(exterieurLargeur + static_cast<float>(image.width()) * h -
+                           FenetreConversion::LargeurInterieureTwips,
+                       m_separateur)
+        << ligneNombre(exterieurHauteur + static_cast<float>(image.height()) * v -
+                           FenetreConversion::HauteurInterieureTwips,
+                       m_separateur)
+        << QStringLiteral("1");
+
+    m_statut.mess(QStringLiteral("Icone..."));
+    if (const QString icone = espace.chemin(NomsConnus::Icone); !icone.isEmpty()) {
+        copierAtomiquement(icone, repSortie + NomsConnus::CopieIcone);
+        kel << NomsConnus::CopieIcone;
+    } else {
+        kel << QStringLiteral("(pas d'icone pour ce menu)");
+    }
+    kel << QStringLiteral("'vide");
+
+    m_statut.mess(QStringLiteral("Musique de fond..."));
+    if (const QString musique = espace.chemin(NomsConnus::Musique); !musique.isEmpty()) {
+        copierAtomiquement(musique, repSortie + NomsConnus::CopieMusique);
+        kel << NomsConnus::CopieMusique;
+    } else {
+        kel << QString();
+    }
+
+    m_statut.mess(QStringLiteral("Filtre transparence..."));
+    if (const QString filtre = espace.chemin(NomsConnus::Filtre); !filtre.isEmpty()) {
+        copierAtomiquement(filtre, repSortie + NomsConnus::CopieFiltre);
+        kel << QStringLiteral("[Autre]") << NomsConnus::CopieFiltre << QString();
+        for (int n = 3; n <= 15; ++n)
+            kel << QStringLiteral("'vide%1").arg(n);
+    }
+
+    for (const InfoBouton &bouton : menu.Boutons) {
+        if (bouton.ImageNormale.isEmpty())
+            continue;
+        // The vertical position goes through the horizontal factor too, as KEL reads it.
+        kel << QStringLiteral("[Bouton]") << ligneNombre(bouton.PosX * h, m_separateur)
+            << ligneNombre(bouton.PosY * h, m_separateur) << bouton.ImageNormale << bouton.ImageSurvol
+            << bouton.ImageClic << QStringLiteral("code") << QString() << QString() << QStringLiteral("'vide")
+            << QStringLiteral("'vide") << QStringLiteral("'vide");
+    }
+
+    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()));
+}

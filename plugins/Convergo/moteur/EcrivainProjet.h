@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ImagesEtat.h"
+#include "InfoBouton.h"
+#include "Statut.h"
+#include "ecran/FacteursEcran.h"
+#include "fichiers/FichiersConnus.h"
+
+#include <QString>
+
+// The closing stage of a run: copies the background and the optional icon, music and filter into the
+// output folder under the names KEL expects, and writes the ".kel" project file, in Windows-1252 with
+// CR LF after every line. The project file appears whole or not at all.
+class EcrivainProjet
+{
+public:
+    EcrivainProjet(Statut &statut, ImagesEtat &images, const FacteursEcran &facteurs,
+                   const QString &separateurDecimal)
+        : m_statut(statut), m_images(images), m_facteurs(facteurs), m_separateur(separateurDecimal)
+    {
+    }
+
+    // CheminProjet receives the project file's path before the file is written.
+    void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie, QString &CheminProjet);
+
+private:
+    Statut &m_statut;
+    ImagesEtat &m_images;
+    FacteursEcran m_facteurs;
+    QString m_separateur;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ServiceConversion.h"
+
+#include <functional>
+
+// The workspace of the conversion library: a folder of the temporary folder named by the second of the
+// day at which the call starts. Two calls in the same second collide, and the second one fails rather
+// than share the folder.
+class RepTravail : public EspaceTravail
+{
+public:
+    using Horloge = std::function<int()>;
+    // Seconds since local midnight, 0 to 86399.
+    static int secondesDepuisMinuit();
+
+    explicit RepTravail(Horloge horloge = secondesDepuisMinuit) : m_horloge(std::move(horloge)) {}
+
+    QString creer() override;
+    // Deletes the files lying directly in the folder, then the folder; a folder that still holds
+    // subfolders stays where it is. Failures are ignored.
+    void vider(const QString &dossier) override;
+
+private:
+    Horloge m_horloge;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "composants/Ref.h"
+#include "erreurs/Erreur.h"
+#include "lib_Desarchiveur.h"
+
+#include <QString>
+
+#include <functional>
+
+// The unpacking component refused the archive: its number and TexteErreur.
+class ErreurDesarchivage : public Erreur
+{
+public:
+    using Erreur::Erreur;
+};
+
+// Where a conversion unpacks the archive: made fresh for each call, emptied after a successful run.
+class EspaceTravail
+{
+public:
+    virtual ~EspaceTravail() = default;
+    // The new folder's path, ending with "/". Throws Erreur when it cannot be made or already exists.
+    virtual QString creer() = 0;
+    virtual void vider(const QString &dossier) = 0;
+};
+
+// What a whole conversion needs from the program that hosts it.
+struct HoteConversion
+{
+    std::function<Ref<_Desarchiveur>()> creerDesarchiveur;
+    EspaceTravail &espace;
+    // Runs the conversion of the job text and returns the project path it recorded; throws Erreur.
+    std::function<QString(const QString &texteTravail)> executer;
+};
+
+// A whole conversion: workspace, unpacking, run, cleaning. Returns the project file's path; throws
+// ErreurDesarchivage when the archive is refused and Erreur for every other failure. The "/" is
+// appended to CheminRepSortie only once the archive has been expanded.
+QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, QString &CheminRepSortie);

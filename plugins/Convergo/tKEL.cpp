@@ -1,0 +1,48 @@
+#include "tKEL.h"
+
+#include "BoiteMessage.h"
+#include "Form1.h"
+#include "Module1.h"
+#include "RepTravail.h"
+#include "ServiceConversion.h"
+#include "composants/Fabrique.h"
+
+namespace {
+
+// Shows the conversion window modally; its first activation runs the conversion.
+QString executerDansFenetre(const QString &texteTravail)
+{
+    Form1 fenetre;
+    fenetre.Vu = false;
+    fenetre.Tag = texteTravail;
+    fenetre.exec();
+    if (fenetre.echec())
+        throw *fenetre.echec();
+    return Module1::CheminProjet;
+}
+
+} // namespace
+
+QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
+{
+    RepTravail espace;
+    const HoteConversion hote{[] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); },
+                              espace, executerDansFenetre};
+    try {
+        return convertir(hote, CheminFichierQMB, CheminRepSortie);
+    } catch (const ErreurDesarchivage &erreur) {
+        BoiteMessage::montrer({erreur.description(), QStringLiteral("Erreur !"), Icone::Erreur, Boutons::Ok,
+                               Reponse::Ok, Modalite::Application});
+    } catch (const Erreur &erreur) {
+        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme));
+    } catch (const std::bad_alloc &) {
+        BoiteMessage::montrer(demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme));
+    }
+    return {};
+}
+
+QString tKEL::KELversQMB(QString &, QString &)
+{
+    BoiteMessage::montrer(demandeErreur(Erreur(Echec::ConversionImpossible), Modalite::Application));
+    return {};
+}

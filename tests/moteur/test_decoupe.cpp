@@ -1,0 +1,98 @@
+// The button cutter, compared pixel by pixel with the source picture.
+
+#include "Decoupe.h"
+#include "Essai.h"
+#include "erreurs/Erreur.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FacteursEcran)
+
+class TestDecoupe : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rectangle_data()
+    {
+        QTest::addColumn<QRect>("rectangle");
+        QTest::addColumn<FacteursEcran>("facteurs");
+        QTest::addColumn<QSize>("taille");
+        const FacteursEcran egaux{15, 15};
+        QTest::newRow("inside") << QRect(5, 7, 10, 6) << egaux << QSize(10, 6);
+        QTest::newRow("past the right and bottom edges") << QRect(35, 25, 10, 10) << egaux << QSize(10, 10);
+        QTest::newRow("negative origin") << QRect(-3, -4, 8, 8) << egaux << QSize(8, 8);
+        QTest::newRow("wholly outside") << QRect(100, 100, 5, 5) << egaux << QSize(5, 5);
+        QTest::newRow("whole picture") << QRect(0, 0, 40, 30) << egaux << QSize(40, 30);
+        QTest::newRow("vertical factor smaller: taller surface") << QRect(2, 2, 6, 8) << FacteursEcran{15, 12}
+                                                                 << QSize(6, 10);
+        QTest::newRow("vertical factor larger: first rows only") << QRect(2, 2, 6, 10) << FacteursEcran{12, 15}
+                                                                 << QSize(6, 8);
+    }
+    void rectangle()
+    {
+        QFETCH(QRect, rectangle);
+        QFETCH(FacteursEcran, facteurs);
+        QFETCH(QSize, taille);
+        const QImage source = imageMotif(40, 30);
+        const QImage bitmap =
+            decouper(source, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height(), facteurs, {});
+        QCOMPARE(bitmap.size(), taille);
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const QPoint p = rectangle.topLeft() + QPoint(x, y);
+                const bool copie = source.rect().contains(p) && y < rectangle.height();
+                const QRgb attendu = copie ? source.pixel(p) : qRgb(255, 255, 255);
+                QVERIFY2(bitmap.pixel(x, y) == attendu, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+    }
+
+    void tailleRefusee_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("hauteur");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("zero width") << 0 << 5 << int(Echec::ValeurIncorrecte);
+        QTest::newRow("negative height") << 5 << -1 << int(Echec::ValeurIncorrecte);
+        QTest::newRow("too large") << 32767 << 32767 << int(Echec::MemoireInsuffisante);
+    }
+    void tailleRefusee()
+    {
+        QFETCH(int, largeur);
+        QFETCH(int, hauteur);
+        QFETCH(int, numero);
+        try {
+            decouper(imageMotif(4, 4), 0, 0, largeur, hauteur, {}, QStringLiteral("Bouton7_clc.bmp"));
+            QFAIL("the size should be refused");
+        } catch (const Erreur &erreur) {
+            QCOMPARE(erreur.numero(), numero);
+            QVERIFY(erreur.description().contains(QStringLiteral("Bouton7_clc.bmp")));
+        }
+    }
+
+    // Through files: the status text first, the JPEG decoded once, a BMP that replaces an earlier one.
+    void creerImage()
+    {
+        QTemporaryDir dossier;
+        const QString source = dossier.filePath(QStringLiteral("Hover.jpg"));
+        const QString dest = dossier.filePath(QStringLiteral("Bouton7_survol.bmp"));
+        ecrireFichier(source, jpeg(imageMotif(40, 30)));
+        ecrireFichier(dest, "ancien");
+        StatutMemoire statut;
+        ImagesEtat images;
+        Decoupeur decoupeur(statut, images, {});
+        decoupeur.CreerImage(source, 3, 4, 20, 10, dest);
+        QCOMPARE(statut.textes, QStringList{QStringLiteral("Découpage Bouton7_survol.bmp ...")});
+        QCOMPARE(lireFichier(dest).left(2), QByteArray("BM"));
+        const QImage decodee = QImage(source).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QImage(dest).convertToFormat(QImage::Format_RGB32), decodee.copy(3, 4, 20, 10));
+
+        // A picture already decoded is not read again, even if the file has gone.
+        QFile::remove(source);
+        decoupeur.CreerImage(source, 0, 0, 2, 2, dest);
+    }
+};
+
+QTEST_MAIN(TestDecoupe)
+#include "test_decoupe.moc"

@@ -1,0 +1,259 @@
+// Reading Btn.ini: the rules of each line, the button table, and every input that stops a run.
+
+#include "Conversion.h"
+#include "Essai.h"
+#include "erreurs/Erreur.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList bouton(const QString &entete = QStringLiteral("[B]"), int x = 1, int y = 2, int l = 3, int h = 4)
+{
+    return {entete, QStringLiteral("PosX=%1").arg(x), QStringLiteral("PosY=%1").arg(y),
+            QStringLiteral("Width=%1").arg(l), QStringLiteral("Height=%1").arg(h)};
+}
+
+struct Pictures
+{
+    bool normale = true, survol = true, clic = true;
+};
+
+// A workspace with Btn.ini and small state pictures, an output folder, and a run over them.
+class Banc
+{
+public:
+    explicit Banc(const QByteArray &contenuBtnIni, Pictures images = {})
+    {
+        ecrireFichier(espace.filePath(QStringLiteral("Btn.ini")), contenuBtnIni);
+        const QByteArray image = jpeg(imageMotif(16, 12));
+        if (images.normale)
+            ecrireFichier(espace.filePath(QStringLiteral("Main.jpg")), image);
+        if (images.survol)
+            ecrireFichier(espace.filePath(QStringLiteral("Hover.jpg")), image);
+        if (images.clic)
+            ecrireFichier(espace.filePath(QStringLiteral("Clic.jpg")), image);
+    }
+    // The number of the failure, or 0 when the run wrote its project.
+    int lancer()
+    {
+        try {
+            conversion.LanceConv(espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/', cheminProjet);
+            return 0;
+        } catch (const Erreur &erreur) {
+            description = erreur.description();
+            return erreur.numero();
+        }
+    }
+    bool existe(const QString &nom) const { return QFileInfo::exists(sortie.filePath(nom)); }
+
+    QTemporaryDir espace, sortie;
+    StatutMemoire statut;
+    Conversion conversion{statut, FacteursEcran{}, QStringLiteral(".")};
+    QString cheminProjet, description;
+};
+
+} // namespace
+
+class TestLecture : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parametres_data()
+    {
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<int>("dernierBouton");
+        QTest::newRow("empty file") << QStringList{} << "" << -1;
+        QTest::newRow("title in parameter mode") << QStringList{"[Param]", "Title=Accueil"} << "Accueil" << -1;
+        QTest::newRow("[param] in lower case is a button")
+            << (QStringList{"[param]", "PosX=1", "PosY=2", "Width=3", "Height=4", "Title=X"}) << "" << 0;
+        QTest::newRow("bracket alone is ignored") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
+        QTest::newRow("[Param] after a blank is ignored") << QStringList{" [Param]", "Title=A"} << "" << -1;
+        QTest::newRow("empty value leaves the title") << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
+        QTest::newRow("key in lower case") << QStringList{"[Param]", "title=b"} << "b" << -1;
+        QTest::newRow("blank after the equals sign is kept") << QStringList{"[Param]", "Title= c"} << " c" << -1;
+        QTest::newRow("title before [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
+        QTest::newRow("title after a button") << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"})
+                                              << "A" << 0;
+        QTest::newRow("[Param] again after buttons")
+            << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"[Param]", "Title=Z"}) << "Z" << 0;
+        QTest::newRow("later title wins") << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
+        QTest::newRow("line feeds alone make one line") << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
+    }
+    void parametres()
+    {
+        QFETCH(QStringList, lignes);
+        QFETCH(QString, titre);
+        QFETCH(int, dernierBouton);
+        Banc banc(btnIni(lignes));
+        QCOMPARE(banc.lancer(), 0);
+        QCOMPARE(banc.conversion.menu().Titre, titre);
+        QCOMPARE(int(banc.conversion.menu().DernierBouton), dernierBouton);
+        QCOMPARE(QFileInfo(banc.cheminProjet).fileName(), titre + QStringLiteral(".kel"));
+    }
+
+    void auteurMailPageVerbatim()
+    {
+        Banc banc(btnIni({"[Param]", "Author= Éric ;x", "MAIL=a@b", "Page=http://p/ ", "Other=1"}));
+        QCOMPARE(banc.lancer(), 0);
+        QCOMPARE(banc.conversion.menu().Auteur, QStringLiteral(" Éric ;x"));
+        QCOMPARE(banc.conversion.menu().Mail, QStringLiteral("a@b"));
+        QCOMPARE(banc.conversion.menu().Page, QStringLiteral("http://p/ "));
+    }
+
+    void blocLuParPosition()
+    {
+        // Keys are not compared: five characters go whatever they are.
+        Banc banc(btnIni({"[Premier]", "X=1234", "PosY=  12  ", "Width=+3", "Height=2.5"}));
+        QCOMPARE(banc.lancer(), 0);
+        const InfoBouton &b = banc.conversion.menu().Boutons[0];
+        QCOMPARE(b.PosX, qint16(4));
+        QCOMPARE(b.PosY, qint16(12));
+        QCOMPARE(b.Largeur, qint16(3));
+        QCOMPARE(b.Hauteur, qint16(2));
+        QCOMPARE(b.ImageNormale, QStringLiteral("Bouton0_normal.bmp"));
+        QCOMPARE(b.ImageSurvol, QStringLiteral("Bouton0_survol.bmp"));
+        QCOMPARE(b.ImageClic, QStringLiteral("Bouton0_clc.bmp"));
+        for (const char *nom : {"Bouton0_normal.bmp", "Bouton0_survol.bmp", "Bouton0_clc.bmp"})
+            QVERIFY(banc.existe(QString::fromLatin1(nom)));
+    }
+
+    void imagesPresentes_data()
+    {
+        QTest::addColumn<bool>("survol");
+        QTest::addColumn<bool>("clic");
+        QTest::addColumn<QString>("imageSurvol");
+        QTest::addColumn<QString>("imageClic");
+        QTest::newRow("all three") << true << true << "Bouton3_survol.bmp" << "Bouton3_clc.bmp";
+        QTest::newRow("no Clic.jpg: the hover bitmap twice") << true << false << "Bouton3_survol.bmp"
+                                                             << "Bouton3_survol.bmp";
+        QTest::newRow("neither") << false << false << "" << "";
+        QTest::newRow("no Hover.jpg") << false << true << "" << "Bouton3_clc.bmp";
+    }
+    void imagesPresentes()
+    {
+        QFETCH(bool, survol);
+        QFETCH(bool, clic);
+        QFETCH(QString, imageSurvol);
+        QFETCH(QString, imageClic);
+        Banc banc(btnIni(bouton() + bouton() + bouton() + bouton()), {true, survol, clic});
+        QCOMPARE(banc.lancer(), 0);
+        const InfoBouton &b = banc.conversion.menu().Boutons[3];
+        QCOMPARE(b.ImageNormale, QStringLiteral("Bouton3_normal.bmp"));
+        QCOMPARE(b.ImageSurvol, imageSurvol);
+        QCOMPARE(b.ImageClic, imageClic);
+        QCOMPARE(banc.existe(QStringLiteral("Bouton3_clc.bmp")), clic);
+    }
+
+    void sansMainJpgLesAutresEtatsSontDecoupes()
+    {
+        Banc banc(btnIni(bouton()), {false, true, true});
+        QCOMPARE(banc.lancer(), int(Echec::FichierIntrouvable));
+        QVERIFY(banc.description.contains(QStringLiteral("Main.jpg")));
+        QVERIFY(banc.conversion.menu().Boutons[0].ImageNormale.isEmpty());
+        QVERIFY(banc.existe(QStringLiteral("Bouton0_survol.bmp")));
+        QVERIFY(banc.existe(QStringLiteral("Bouton0_clc.bmp")));
+        QVERIFY(!banc.existe(QStringLiteral(".kel")));
+    }
+
+    void nomsConnusQuelleQueSoitLaCasse()
+    {
+        Banc banc(btnIni({"[Param]", "Title=T"}), {false, false, false});
+        QDir espace(banc.espace.path());
+        QVERIFY(espace.rename(QStringLiteral("Btn.ini"), QStringLiteral("BTN.INI")));
+        ecrireFichier(espace.filePath(QStringLiteral("main.JPG")), jpeg(imageMotif(4, 4)));
+        QCOMPARE(banc.lancer(), 0);
+        QVERIFY(banc.existe(QStringLiteral("T.kel")));
+        QVERIFY(banc.existe(QStringLiteral("ImageFond.jpg")));
+    }
+
+    void centUnBoutons()
+    {
+        QStringList lignes;
+        for (int i = 0; i < 101; ++i)
+            lignes += bouton(QStringLiteral("[B%1]").arg(i), i, i, 1, 1);
+        Banc pleine(btnIni(lignes), {true, false, false});
+        QCOMPARE(pleine.lancer(), 0);
+        QCOMPARE(pleine.conversion.menu().DernierBouton, qint16(100));
+        QCOMPARE(pleine.conversion.menu().Boutons[100].ImageNormale, QStringLiteral("Bouton100_normal.bmp"));
+
+        Banc deborde(btnIni(lignes + bouton(QStringLiteral("[Trop]"))), {true, false, false});
+        QCOMPARE(deborde.lancer(), int(Echec::IndiceHorsLimites));
+        QVERIFY(deborde.description.contains(QStringLiteral("[Trop]")));
+        QVERIFY(deborde.description.contains(QStringLiteral("ligne 506")));
+    }
+
+    void unRunSuivantRepartDeZero()
+    {
+        Banc banc(btnIni(QStringList{"[Param]", "Title=T", "Author=A"} + bouton() + bouton() + bouton()));
+        QCOMPARE(banc.lancer(), 0);
+        ecrireFichier(banc.espace.filePath(QStringLiteral("Btn.ini")), btnIni(QStringList{"[Param]"} + bouton()));
+        QCOMPARE(banc.lancer(), 0);
+        const Menu &menu = banc.conversion.menu();
+        QCOMPARE(menu.DernierBouton, qint16(0));
+        QVERIFY(menu.Boutons[1].ImageNormale.isEmpty());
+        QVERIFY(menu.Auteur.isEmpty());
+        QCOMPARE(lireFichier(banc.cheminProjet).count("[Bouton]"), 1);
+    }
+
+    void echecs_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("end of file inside a block") << btnIni({"[B]", "PosX=1", "PosY=2"}) << int(Echec::LectureAuDelaFin)
+                                                    << "« [B] » (ligne 1)";
+        QTest::newRow("line shorter than its key") << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"})
+                                                   << int(Echec::TypeIncompatible) << "Ligne 3 de Btn.ini : « Pos »";
+        QTest::newRow("not a number") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
+                                      << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
+        QTest::newRow("empty number") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
+                                      << int(Echec::TypeIncompatible) << "« PosX= »";
+        QTest::newRow("out of range") << btnIni({"[B]", "PosX=1", "PosY=40000", "Width=1", "Height=1"})
+                                      << int(Echec::Depassement) << "« PosY=40000 »";
+        QTest::newRow("zero width") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=0", "Height=1"})
+                                    << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
+        QTest::newRow("negative height") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
+                                         << int(Echec::ValeurIncorrecte) << "1 × -5";
+        QTest::newRow("too large to hold") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
+                                           << int(Echec::MemoireInsuffisante) << "trop grand";
+        QTest::newRow("title with a slash") << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect)
+                                            << "« ../evade »";
+    }
+    void echecs()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        Banc banc(contenu);
+        QCOMPARE(banc.lancer(), numero);
+        QVERIFY2(banc.description.contains(cause), qPrintable(banc.description));
+        QVERIFY(QDir(banc.sortie.path()).entryList(QStringList{QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void echecsDuTravail()
+    {
+        Banc sansBarre(QByteArray{});
+        QString projet;
+        QVERIFY_THROWS_EXCEPTION(Erreur, sansBarre.conversion.LanceConv(sansBarre.espace.path(), projet));
+
+        Banc sansBtnIni(QByteArray{});
+        QFile::remove(sansBtnIni.espace.filePath(QStringLiteral("Btn.ini")));
+        QCOMPARE(sansBtnIni.lancer(), int(Echec::FichierIntrouvable));
+        QVERIFY(sansBtnIni.description.contains(QStringLiteral("Btn.ini")));
+
+        Banc imageIllisible(btnIni({"[Param]", "Title=T"}), {false, false, false});
+        ecrireFichier(imageIllisible.espace.filePath(QStringLiteral("Main.jpg")), "pas une image");
+        QCOMPARE(imageIllisible.lancer(), int(Echec::ImageIncorrecte));
+        QVERIFY(imageIllisible.description.contains(QStringLiteral("Main.jpg")));
+        QVERIFY(!imageIllisible.existe(QStringLiteral("T.kel")));
+    }
+};
+
+QTEST_MAIN(TestLecture)
+#include "test_lecture.moc"

@@ -1,0 +1,173 @@
+// The project file byte for byte, the copies beside it, and what a failing write leaves behind.
+
+#include "Conversion.h"
+#include "Essai.h"
+#include "erreurs/Erreur.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FacteursEcran)
+
+namespace {
+
+const QByteArray Entete = "[Format]\r\n"
+                          "Editeur=Convertisseur QMB --> KEL\r\n"
+                          "Version=1.3.3\r\n"
+                          "Fichier=1.1\r\n"
+                          "[Auteur]\r\n";
+
+const QByteArray Autre = "[Autre]\r\nFiltreTransparence.bmp\r\n\r\n"
+                         "'vide3\r\n'vide4\r\n'vide5\r\n'vide6\r\n'vide7\r\n'vide8\r\n'vide9\r\n"
+                         "'vide10\r\n'vide11\r\n'vide12\r\n'vide13\r\n'vide14\r\n'vide15\r\n";
+
+QByteArray blocBouton(const QByteArray &x, const QByteArray &y, int n, const QByteArray &survol, const QByteArray &clic)
+{
+    return "[Bouton]\r\n" + x + "\r\n" + y + "\r\nBouton" + QByteArray::number(n) + "_normal.bmp\r\n" + survol +
+           "\r\n" + clic + "\r\ncode\r\n\r\n\r\n'vide\r\n'vide\r\n'vide\r\n";
+}
+
+struct Menu64x48
+{
+    QTemporaryDir espace, sortie;
+
+    explicit Menu64x48(const QStringList &lignes, bool ressources)
+    {
+        ecrireFichier(espace.filePath(QStringLiteral("Btn.ini")), btnIni(lignes));
+        ecrireFichier(espace.filePath(QStringLiteral("Main.jpg")), jpeg(imageMotif(64, 48)));
+        ecrireFichier(espace.filePath(QStringLiteral("Hover.jpg")), jpeg(imageMotif(64, 48)));
+        if (ressources) {
+            ecrireFichier(espace.filePath(QStringLiteral("Icon.ico")), "icone");
+            ecrireFichier(espace.filePath(QStringLiteral("Music.mp3")), "musique");
+            ecrireFichier(espace.filePath(QStringLiteral("Filter.bmp")), "filtre");
+        }
+    }
+    QString texteTravail() const { return espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/'; }
+};
+
+} // namespace
+
+class TestProjet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fichierOctetPourOctet_data()
+    {
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<bool>("ressources");
+        QTest::addColumn<FacteursEcran>("facteurs");
+        QTest::addColumn<QString>("separateur");
+        QTest::addColumn<QByteArray>("attendu");
+
+        const QStringList param{"[Param]", "Title=Accueil", "Author=Éric", "Mail=a\u0081z@b", "Page=p"};
+        const QByteArray auteur = "\xC9ric\r\na\x81z@b\r\np\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n";
+        const QStringList deuxBoutons{"[A]", "PosX=10", "PosY=20", "Width=8", "Height=8",
+                                      "[B]", "PosX=-2", "PosY=5",  "Width=4", "Height=4"};
+
+        QTest::newRow("empty menu") << QStringList{} << false << FacteursEcran{15, 15} << "."
+                                    << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 1080 \r\n 1095 \r\n"
+                                                "1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n";
+        QTest::newRow("with icon, music and filter, 15/15")
+            << param + deuxBoutons << true << FacteursEcran{15, 15} << "."
+            << Entete + auteur + " 1080 \r\n 1095 \r\n1\r\nIcone.ico\r\n'vide\r\nMusique.mp3\r\n" + Autre +
+                   blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
+                   blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
+        QTest::newRow("without resources, 15/12: vertical position through the horizontal factor")
+            << param + deuxBoutons << false << FacteursEcran{15, 12} << "."
+            << Entete + auteur + " 1080 \r\n 876 \r\n1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
+                   blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
+                   blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
+        QTest::newRow("comma as decimal separator")
+            << QStringList{"[A]", "PosX=1", "PosY=3", "Width=8", "Height=8"} << false << FacteursEcran{13.5f, 13.5f}
+            << ","
+            << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 972 \r\n 985,5 \r\n1\r\n"
+                        "(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
+                   blocBouton(" 13,5 ", " 40,5 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp");
+    }
+    void fichierOctetPourOctet()
+    {
+        QFETCH(QStringList, lignes);
+        QFETCH(bool, ressources);
+        QFETCH(FacteursEcran, facteurs);
+        QFETCH(QString, separateur);
+        QFETCH(QByteArray, attendu);
+        Menu64x48 menu(lignes, ressources);
+        StatutMemoire statut;
+        QString cheminProjet;
+        Conversion(statut, facteurs, separateur).LanceConv(menu.texteTravail(), cheminProjet);
+        QCOMPARE(QFileInfo(cheminProjet).path(), menu.sortie.path());
+        QCOMPARE(lireFichier(cheminProjet), attendu);
+        const QDir sortie(menu.sortie.path());
+        QCOMPARE(sortie.exists(QStringLiteral("Icone.ico")), ressources);
+        QCOMPARE(sortie.exists(QStringLiteral("Musique.mp3")), ressources);
+        QCOMPARE(sortie.exists(QStringLiteral("FiltreTransparence.bmp")), ressources);
+        QCOMPARE(lireFichier(sortie.filePath(QStringLiteral("ImageFond.jpg"))),
+                 lireFichier(menu.espace.filePath(QStringLiteral("Main.jpg"))));
+    }
+
+    void textesDeStatut()
+    {
+        Menu64x48 menu({"[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"}, true);
+        StatutMemoire statut;
+        QString cheminProjet;
+        Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+        QCOMPARE(statut.textes, (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
+                                             "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...",
+                                             "Icone...", "Musique de fond...", "Filtre transparence..."}));
+    }
+
+    void remplaceUnProjetPrecedentEtGardeLesCopiesAbsentes()
+    {
+        Menu64x48 menu({"[Param]", "Title=T"}, false);
+        const QDir sortie(menu.sortie.path());
+        ecrireFichier(sortie.filePath(QStringLiteral("T.kel")), "ancien");
+        ecrireFichier(sortie.filePath(QStringLiteral("Icone.ico")), "ancienne icone");
+        StatutMemoire statut;
+        QString cheminProjet;
+        Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+        QVERIFY(lireFichier(cheminProjet).startsWith("[Format]"));
+        QCOMPARE(lireFichier(sortie.filePath(QStringLiteral("Icone.ico"))), QByteArray("ancienne icone"));
+        QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")),
+                 QStringList{QStringLiteral("T.kel")});
+    }
+
+    // A failing run never leaves a partial project nor destroys the earlier one.
+    void unEchecGardeLeProjetPrecedent_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("read-only project file") << "lecture seule";
+        QTest::newRow("music cannot be copied") << "musique";
+    }
+    void unEchecGardeLeProjetPrecedent()
+    {
+        QFETCH(QString, cause);
+        Menu64x48 menu({"[Param]", "Title=T"}, true);
+        const QDir sortie(menu.sortie.path());
+        const QString ancien = sortie.filePath(QStringLiteral("T.kel"));
+        ecrireFichier(ancien, "ancien projet");
+        if (cause == QStringLiteral("lecture seule")) {
+            QFile::setPermissions(ancien, QFile::ReadOwner);
+        } else {
+            // A folder where the copy should go makes the copy fail half-way through the project.
+            QVERIFY(sortie.mkdir(QStringLiteral("Musique.mp3")));
+        }
+        StatutMemoire statut;
+        QString cheminProjet;
+        try {
+            Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+            QFAIL("the run should fail");
+        } catch (const Erreur &erreur) {
+            QCOMPARE(erreur.numero(), int(Echec::PermissionRefusee));
+        }
+        QCOMPARE(cheminProjet, ancien);
+        QCOMPARE(lireFichier(ancien), QByteArray("ancien projet"));
+        QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestProjet)
+#include "test_projet.moc"

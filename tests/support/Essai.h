@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BoiteMessage.h"
+#include "Statut.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Shared helpers of the tests: small files, pictures and stand-ins for the user.
+
+void ecrireFichier(const QString &chemin, const QByteArray &octets);
+QByteArray lireFichier(const QString &chemin);
+
+// A picture whose every pixel differs from its neighbours, so that an offset by one shows.
+QImage imageMotif(int largeur, int hauteur);
+// Lossless enough that a decoded pixel is compared, never the drawn one.
+QByteArray jpeg(const QImage &image);
+
+// Btn.ini lines joined with CR LF, in Windows-1252.
+QByteArray btnIni(const QStringList &lignes);
+
+class StatutMemoire : public Statut
+{
+public:
+    void mess(const QString &m) override { textes.append(m); }
+    QStringList textes;
+};
+
+// Answers every box in place of the user and keeps what it was asked.
+class BoiteEnregistree : public BoiteMessage
+{
+public:
+    BoiteEnregistree() { BoiteMessage::installer(this); }
+    ~BoiteEnregistree() override { BoiteMessage::installer(nullptr); }
+    Reponse afficher(const DemandeMessage &demande) override
+    {
+        demandes.append(demande);
+        return reponse;
+    }
+    QList<DemandeMessage> demandes;
+    Reponse reponse = Reponse::Ok;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Statut.h"
+
+// Status texts on standard error, only when it is a terminal: a script reading qmb2kel's output gets
+// the project path and nothing else.
+class StatutTerminal : public Statut
+{
+public:
+    StatutTerminal();
+    void mess(const QString &m) override;
+
+private:
+    bool m_terminal;
+};
