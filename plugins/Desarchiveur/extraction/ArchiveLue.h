@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+struct archive;
+struct archive_entry;
+
+// One block of an entry's data, at its offset in the file: blocks of a sparse entry leave holes between.
+struct BlocDonnees
+{
+    const char *octets = nullptr;
+    size_t taille = 0;
+    qint64 position = 0;
+};
+
+// One reading of an archive from its first byte, in any format and compression libarchive knows. Every
+// failure to read throws Erreur(ArchiveIllisible) naming the archive. Must live under LocaleUtf8.
+class ArchiveLue
+{
+public:
+    // `fd` stays open and owned by the caller; `nom` names the archive in error texts.
+    ArchiveLue(int fd, const QString &nom);
+    ~ArchiveLue();
+    ArchiveLue(const ArchiveLue &) = delete;
+    ArchiveLue &operator=(const ArchiveLue &) = delete;
+
+    archive *get() const { return m_archive.get(); }
+    // The next entry's header, nullptr after the last one.
+    archive_entry *suivante();
+    // The next block of the current entry's data; false once it is exhausted.
+    bool lireBloc(BlocDonnees &bloc);
+    // A file of zero bytes reads as an archive without entries; it is none.
+    bool estUnFichierVide() const;
+    [[noreturn]] void illisible(const QString &cause) const;
+
+private:
+    std::unique_ptr<archive, int (*)(archive *)> m_archive;
+    QString m_nom;
+};

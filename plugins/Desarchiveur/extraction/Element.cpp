@@ -1,0 +1,63 @@
+#include "Element.h"
+
+#include "NomEntree.h"
+#include "erreurs/Erreur.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+// What the entry is when it is neither a file nor a folder, as a French phrase; empty otherwise.
+QString natureInterdite(archive_entry *entree)
+{
+    if (archive_entry_hardlink(entree))
+        return QStringLiteral("un lien physique");
+    if (archive_entry_symlink(entree))
+        return QStringLiteral("un lien symbolique");
+    switch (archive_entry_filetype(entree)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+        return {};
+    case AE_IFLNK:
+        return QStringLiteral("un lien symbolique");
+    case AE_IFCHR:
+    case AE_IFBLK:
+        return QStringLiteral("un périphérique");
+    case AE_IFIFO:
+        return QStringLiteral("un tube nommé");
+    case AE_IFSOCK:
+        return QStringLiteral("une prise de communication");
+    default:
+        return QStringLiteral("d'un type inconnu");
+    }
+}
+
+QString nomLisible(archive_entry *entree, qsizetype rang)
+{
+    const std::optional<QString> nom = texteDuNom(archive_entry_pathname(entree));
+    // U+FFFD stands for bytes libarchive could not convert: writing it would put a mangled name on disk.
+    if (!nom || nom->contains(QChar::ReplacementCharacter))
+        throw Erreur(Echec::ArchiveIllisible,
+                     QStringLiteral("Le nom de l'élément n° %1 ne peut pas être décodé.").arg(rang));
+    return *nom;
+}
+
+} // namespace
+
+ElementPrevu examiner(archive *a, archive_entry *entree, qsizetype rang)
+{
+    const QString nom = nomLisible(entree, rang);
+    ElementPrevu element;
+    element.composants = composantsSurs(nom);
+    const QString nature = natureInterdite(entree);
+    if (!nature.isEmpty())
+        throw Erreur(Echec::EntreeInterdite,
+                     citer(nom) + QStringLiteral(" est ") + nature + QLatin1Char('.'));
+    if (archive_entry_is_encrypted(entree) || archive_read_has_encrypted_entries(a) > 0)
+        throw Erreur(Echec::EntreeChiffree, citer(nom) + QLatin1Char('.'));
+    element.dossier = archive_entry_filetype(entree) == AE_IFDIR;
+    if (element.composants.isEmpty() && !element.dossier)
+        throw Erreur(Echec::EntreeHorsDestination, citer(nom) + QStringLiteral(" ne désigne aucun fichier."));
+    return element;
+}

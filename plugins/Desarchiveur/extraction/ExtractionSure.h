@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Limites.h"
+
+#include <QString>
+#include <QStringList>
+
+struct DemandeExtraction
+{
+    QString archive;     // the archive file
+    QString destination; // an existing folder
+    QString filtre;      // wildcard pattern matched against each entry's whole path; empty: every entry
+    bool remplacer = false;
+};
+
+// Expands the archive into the destination, or refuses it whole and writes nothing: every entry is judged in
+// a first pass over the archive before a second one writes. Returns the names expanded, folders ending with
+// "/"; throws Erreur with the catalogue number and a French description of the refusal.
+QStringList extraireSurement(const DemandeExtraction &demande, const Limites &limites = {});

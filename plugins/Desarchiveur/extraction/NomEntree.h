@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Entry names, from the bytes libarchive hands over to the path components written on disk.
+
+// The text of a name read under a UTF-8 locale: its UTF-8 reading when the bytes are valid UTF-8, else
+// their Windows-1252 reading, the code page of the desktops these archives come from. No text when
+// libarchive could not give the name at all.
+std::optional<QString> texteDuNom(const char *octets);
+
+// The name between French quotation marks, as error texts show it.
+QString citer(const QString &nom);
+
+// The components of the entry's path below the destination. Throws Erreur when the name is empty, absolute,
+// climbs out with "..", or holds a component no file could be named after. Empty for a name that only
+// designates the destination itself, such as "./".
+QStringList composantsSurs(const QString &nom);

@@ -1,0 +1,380 @@
+#include "Archive.h"
+#include "CreerDesarchiveur.h"
+#include "erreurs/Catalogue.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Type = EntreeArchive::Type;
+// Each path below a folder with what it holds; folders end with "/", links show their target.
+using Arbre = QMap<QString, QByteArray>;
+
+EntreeArchive fichier(const QByteArray &nom, const QByteArray &contenu = "contenu", bool nomUtf8 = true)
+{
+    return {nom, contenu, Type::Fichier, {}, nomUtf8};
+}
+
+EntreeArchive dossier(const QByteArray &nom)
+{
+    return {nom, {}, Type::Dossier, {}, true};
+}
+
+EntreeArchive special(Type type, const QByteArray &nom, const QByteArray &cible = {})
+{
+    return {nom, {}, type, cible, true};
+}
+
+QByteArray zip(const QList<EntreeArchive> &entrees)
+{
+    return fabriquerArchive(entrees, FormatArchive::Zip);
+}
+
+QByteArray tar(const QList<EntreeArchive> &entrees)
+{
+    return fabriquerArchive(entrees, FormatArchive::Tar);
+}
+
+// Content that does not compress, so that cutting the archive cuts into data.
+QByteArray aleatoire(qsizetype taille)
+{
+    QRandomGenerator generateur(7);
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (char &octet : octets)
+        octet = char(generateur.bounded(256));
+    return octets;
+}
+
+// The first entry whole, the second cut in the middle of its data.
+QByteArray tronquee(FormatArchive format)
+{
+    const QByteArray entiere =
+        fabriquerArchive({fichier("premier.txt"), fichier("second.bin", aleatoire(64 * 1024))}, format);
+    return entiere.left(entiere.size() / 2);
+}
+
+// Raises the "encrypted" bit in every header of a ZIP, as a password-protected archive has it.
+QByteArray chiffree(QByteArray archive)
+{
+    const std::pair<QByteArray, int> drapeaux[] = {{"PK\x03\x04", 6}, {"PK\x01\x02", 8}};
+    for (const auto &[signature, decalage] : drapeaux)
+        for (qsizetype i = archive.indexOf(signature); i >= 0; i = archive.indexOf(signature, i + 1))
+            archive[i + decalage] = char(archive.at(i + decalage) | 0x01);
+    return archive;
+}
+
+QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
+{
+    QList<EntreeArchive> entrees;
+    for (int i = 0; i < combien; ++i)
+        entrees.append(fichier(QByteArray::number(i) + ".bin", QByteArray(taille, 'x')));
+    return entrees;
+}
+
+// Everything below `racine`, without following links.
+Arbre arbre(const QString &racine)
+{
+    Arbre contenu;
+    QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString chemin = QDir(racine).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            contenu[chemin] = "-> " + QFile::encodeName(info.symLinkTarget());
+        } else if (info.isDir()) {
+            contenu[chemin + QLatin1Char('/')] = {};
+        } else if (info.isFile()) {
+            QFile f(info.filePath());
+            contenu[chemin] = f.open(QIODevice::ReadOnly) ? f.readAll() : "<illisible>";
+        } else {
+            contenu[chemin] = "<spécial>";
+        }
+    }
+    return contenu;
+}
+
+// Low enough for the bombs and the crowd to stay small.
+const Limites LimitesDeTest{1024 * 1024, 8};
+
+} // namespace
+
+class TestDesarchiveur : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void refuseToutLArchive_data();
+    void refuseToutLArchive();
+    void extrait_data();
+    void extrait();
+    void secondeExtractionRepartDeZero();
+    void refuseUnFiltreIncorrect();
+
+private:
+    QString destination() const { return m_bac.filePath(QStringLiteral("destination")); }
+    QString dehors() const { return m_bac.filePath(QStringLiteral("dehors")); }
+    QString cheminArchive() const { return m_bac.filePath(QStringLiteral("archive")); }
+    void preparer(const QByteArray &archive, const QString &dejaLa);
+    int extraire(Ref<_Desarchiveur> &desarchiveur, bool remplacer, QString filtre, QString &liste);
+
+    // The whole sandbox: the destination, a folder beside it with a witness file, and the archive.
+    QTemporaryDir m_bac;
+};
+
+void TestDesarchiveur::initTestCase()
+{
+    // Entry names must not depend on the process locale: run under the one that mangles them.
+    std::setlocale(LC_ALL, "C");
+    QVERIFY(m_bac.isValid());
+    QVERIFY(QDir().mkpath(dehors()));
+    QFile temoin(dehors() + QStringLiteral("/temoin.txt"));
+    QVERIFY(temoin.open(QIODevice::WriteOnly));
+    temoin.write("témoin");
+}
+
+void TestDesarchiveur::init()
+{
+    QDir(destination()).removeRecursively();
+    QFile::remove(cheminArchive());
+    QCOMPARE(::mkdir(QFile::encodeName(destination()).constData(), 0755), 0);
+}
+
+// The archive file (none when null) and what the destination already holds.
+void TestDesarchiveur::preparer(const QByteArray &archive, const QString &dejaLa)
+{
+    if (!archive.isNull()) {
+        QFile fichierArchive(cheminArchive());
+        QVERIFY(fichierArchive.open(QIODevice::WriteOnly));
+        QCOMPARE(fichierArchive.write(archive), archive.size());
+    }
+    const QByteArray ici = QFile::encodeName(destination());
+    if (dejaLa == QLatin1String("fichier")) {
+        QFile ancien(destination() + QStringLiteral("/a.txt"));
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien");
+    } else if (dejaLa == QLatin1String("dossier")) {
+        QCOMPARE(::mkdir(ici + "/menu", 0755), 0);
+    } else if (dejaLa == QLatin1String("lien")) {
+        QCOMPARE(::symlink(QFile::encodeName(dehors()).constData(), ici + "/sortie"), 0);
+    }
+}
+
+int TestDesarchiveur::extraire(Ref<_Desarchiveur> &desarchiveur, bool remplacer, QString filtre,
+                               QString &liste)
+{
+    desarchiveur->setCheminArchive(cheminArchive());
+    desarchiveur->setRepDestination(destination() + QLatin1Char('/'));
+    desarchiveur->setRemplacerExistants(remplacer);
+    return desarchiveur->Extraire(filtre, liste);
+}
+
+void TestDesarchiveur::refuseToutLArchive_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("dejaLa");
+    QTest::addColumn<bool>("remplacer");
+    QTest::addColumn<Echec>("echec");
+
+    const QByteArray absolu = QFile::encodeName(dehors()) + "/evade.txt";
+    const QByteArray menu = "menu/Btn.ini";
+    QTest::newRow("remontée par ..") << zip({fichier(menu), fichier("../dehors/evade.txt")}) << QString()
+                                     << false << Echec::EntreeHorsDestination;
+    QTest::newRow("remontée au milieu du chemin") << zip({fichier("menu/../../dehors/evade.txt")})
+                                                  << QString() << false << Echec::EntreeHorsDestination;
+    QTest::newRow("remontée par barres inverses")
+        << tar({fichier("..\\dehors\\evade.txt")}) << QString() << false << Echec::EntreeHorsDestination;
+    QTest::newRow("chemin absolu") << tar({fichier(menu), fichier(absolu)}) << QString() << false
+                                   << Echec::EntreeHorsDestination;
+    QTest::newRow("nom vide") << tar({fichier("")}) << QString() << false << Echec::EntreeHorsDestination;
+    QTest::newRow("lien symbolique vers l'extérieur (zip)")
+        << zip({fichier(menu), special(Type::LienSymbolique, "sortie", QFile::encodeName(dehors())),
+                fichier("sortie/evade.txt")})
+        << QString() << false << Echec::EntreeInterdite;
+    QTest::newRow("lien symbolique relatif (tar)")
+        << tar({fichier(menu), special(Type::LienSymbolique, "sortie", "../dehors"),
+                fichier("sortie/evade.txt")})
+        << QString() << false << Echec::EntreeInterdite;
+    QTest::newRow("lien physique") << tar({fichier(menu), special(Type::LienDur, "dur", absolu)}) << QString()
+                                   << false << Echec::EntreeInterdite;
+    QTest::newRow("périphérique") << tar({fichier(menu), special(Type::Peripherique, "nul")}) << QString()
+                                  << false << Echec::EntreeInterdite;
+    QTest::newRow("tube nommé") << tar({fichier(menu), special(Type::Fifo, "tube")}) << QString() << false
+                                << Echec::EntreeInterdite;
+    QTest::newRow("bombe de décompression")
+        << zip({fichier(menu), fichier("zeros.bin", QByteArray(8 * 1024 * 1024, '\0'))}) << QString() << false
+        << Echec::ArchiveTropVolumineuse;
+    QTest::newRow("bombe répartie en petits fichiers")
+        << zip(fichiersNumerotes(4, 300 * 1024)) << QString() << false << Echec::ArchiveTropVolumineuse;
+    QTest::newRow("trop d'éléments") << zip(fichiersNumerotes(LimitesDeTest.entrees + 1, 1)) << QString()
+                                     << false << Echec::ArchiveTropVolumineuse;
+    QTest::newRow("pas une archive") << QByteArray("Ceci n'est pas une archive.\n") << QString() << false
+                                     << Echec::ArchiveIllisible;
+    QTest::newRow("fichier vide") << QByteArray("") << QString() << false << Echec::ArchiveIllisible;
+    QTest::newRow("zip tronqué") << tronquee(FormatArchive::Zip) << QString() << false
+                                 << Echec::ArchiveIllisible;
+    QTest::newRow("tar tronqué") << tronquee(FormatArchive::Tar) << QString() << false
+                                 << Echec::ArchiveIllisible;
+    QTest::newRow("archive introuvable") << QByteArray() << QString() << false << Echec::FichierIntrouvable;
+    QTest::newRow("élément chiffré") << chiffree(zip({fichier(menu), fichier("secret.txt")})) << QString()
+                                     << false << Echec::EntreeChiffree;
+    QTest::newRow("nom en double") << zip({fichier("a.txt"), fichier(menu), fichier("a.txt")}) << QString()
+                                   << false << Echec::EntreeEnDouble;
+    QTest::newRow("fichier et dossier du même nom")
+        << zip({fichier("menu"), fichier(menu)}) << QString() << true << Echec::EntreeEnDouble;
+    QTest::newRow("nom indécodable") << zip({fichier(menu), fichier("x\x81y.txt", "contenu", false)})
+                                     << QString() << false << Echec::ArchiveIllisible;
+    QTest::newRow("saut de ligne dans un nom") << tar({fichier(menu), fichier("a\nb.txt")}) << QString()
+                                               << false << Echec::EcritureArchiveImpossible;
+    QTest::newRow("fichier déjà présent")
+        << zip({fichier(menu), fichier("a.txt")}) << QStringLiteral("fichier") << false
+        << Echec::EcritureArchiveImpossible;
+    QTest::newRow("lien déjà présent dans la destination")
+        << zip({fichier(menu), fichier("sortie/evade.txt")}) << QStringLiteral("lien") << true
+        << Echec::EcritureArchiveImpossible;
+    QTest::newRow("lien déjà présent à remplacer")
+        << zip({fichier(menu), fichier("sortie")}) << QStringLiteral("lien") << true
+        << Echec::EcritureArchiveImpossible;
+}
+
+void TestDesarchiveur::refuseToutLArchive()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, dejaLa);
+    QFETCH(bool, remplacer);
+    QFETCH(Echec, echec);
+    preparer(archive, dejaLa);
+    const Arbre avant = arbre(m_bac.path());
+
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+    QString liste;
+    QCOMPARE(extraire(desarchiveur, remplacer, {}, liste), static_cast<int>(echec));
+
+    // The catalogue's sentence, then what and where.
+    const QString texte = desarchiveur->TexteErreur();
+    QVERIFY2(texte.startsWith(descriptionDe(echec) + QLatin1Char(' ')), qPrintable(texte));
+    QVERIFY2(texte.size() > descriptionDe(echec).size() + 3, qPrintable(texte));
+    QVERIFY(liste.isEmpty());
+    QCOMPARE(arbre(m_bac.path()), avant);
+}
+
+void TestDesarchiveur::extrait_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("dejaLa");
+    QTest::addColumn<bool>("remplacer");
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<Arbre>("attendu");
+
+    QTest::newRow("dossiers imbriqués")
+        << zip({dossier("menu/"), dossier("menu/images/"), fichier("menu/images/fond.jpg", "JPEG"),
+                fichier("menu/Btn.ini", "[Boutons]")})
+        << QString() << false << QString()
+        << QStringLiteral("menu/\nmenu/images/\nmenu/images/fond.jpg\nmenu/Btn.ini")
+        << Arbre{{"menu/", ""},
+                 {"menu/images/", ""},
+                 {"menu/images/fond.jpg", "JPEG"},
+                 {"menu/Btn.ini", "[Boutons]"}};
+    QTest::newRow("dossiers sous-entendus")
+        << tar({fichier("a/b/c.txt", "c")}) << QString() << false << QString() << QStringLiteral("a/b/c.txt")
+        << Arbre{{"a/", ""}, {"a/b/", ""}, {"a/b/c.txt", "c"}};
+    QTest::newRow("préfixe ./") << tar({dossier("./"), fichier("./a.txt", "a")}) << QString() << false
+                                << QString() << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
+    QTest::newRow("nom Windows-1252 sans drapeau UTF-8")
+        << zip({fichier("caf\xE9.txt", "x", false)}) << QString() << false << QString()
+        << QStringLiteral("café.txt") << Arbre{{"café.txt", "x"}};
+    QTest::newRow("nom Windows-1252 qui se lit aussi en UTF-8")
+        << zip({fichier("\xC3\xA9.txt", "x", false)}) << QString() << false << QString()
+        << QStringLiteral("Ã©.txt") << Arbre{{"Ã©.txt", "x"}};
+    QTest::newRow("nom UTF-8 marqué") << zip({fichier("\xC3\xA9t\xC3\xA9.txt", "x")}) << QString() << false
+                                      << QString() << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+    QTest::newRow("nom non UTF-8 dans un tar")
+        << tar({fichier("\xE9t\xE9.txt", "x")}) << QString() << false << QString()
+        << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+    QTest::newRow("filtre sans égard à la casse ni aux sous-dossiers")
+        << zip({fichier("a.txt", "a"), fichier("b.jpg", "b"), fichier("sous/c.txt", "c")}) << QString()
+        << false << QStringLiteral("*.TXT") << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
+    QTest::newRow("filtre d'un sous-dossier")
+        << zip({fichier("a.txt", "a"), fichier("sous/c.txt", "c")}) << QString() << false
+        << QStringLiteral("sous/*") << QStringLiteral("sous/c.txt")
+        << Arbre{{"sous/", ""}, {"sous/c.txt", "c"}};
+    QTest::newRow("remplacement permis")
+        << zip({fichier("a.txt", "nouveau"), fichier("a.txt", "dernier")}) << QStringLiteral("fichier")
+        << true << QString() << QStringLiteral("a.txt\na.txt") << Arbre{{"a.txt", "dernier"}};
+    QTest::newRow("dossier déjà présent")
+        << zip({fichier("menu/Btn.ini", "b")}) << QStringLiteral("dossier") << false << QString()
+        << QStringLiteral("menu/Btn.ini") << Arbre{{"menu/", ""}, {"menu/Btn.ini", "b"}};
+}
+
+void TestDesarchiveur::extrait()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, dejaLa);
+    QFETCH(bool, remplacer);
+    QFETCH(QString, filtre);
+    QFETCH(QString, liste);
+    QFETCH(Arbre, attendu);
+    preparer(archive, dejaLa);
+    const Arbre dehorsAvant = arbre(dehors());
+
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+    QString obtenue;
+    QCOMPARE(extraire(desarchiveur, remplacer, filtre, obtenue), 0);
+    QCOMPARE(desarchiveur->TexteErreur(), QString());
+    QCOMPARE(obtenue, liste);
+    QCOMPARE(arbre(destination()), attendu);
+    QCOMPARE(arbre(dehors()), dehorsAvant);
+
+    // Plain modes whatever the archive said, the umask having its say.
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    for (auto element = attendu.cbegin(); element != attendu.cend(); ++element) {
+        struct stat etat = {};
+        QCOMPARE(
+            ::lstat(QFile::encodeName(destination() + QLatin1Char('/') + element.key()).constData(), &etat),
+            0);
+        const mode_t voulu = element.key().endsWith(QLatin1Char('/')) ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+        QCOMPARE(etat.st_mode, voulu & ~masque);
+    }
+}
+
+void TestDesarchiveur::secondeExtractionRepartDeZero()
+{
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+    QVERIFY(!desarchiveur->RemplacerExistants());
+    QString liste;
+    preparer(tar({special(Type::Fifo, "tube")}), {});
+    QCOMPARE(extraire(desarchiveur, false, {}, liste), static_cast<int>(Echec::EntreeInterdite));
+    QVERIFY(!desarchiveur->TexteErreur().isEmpty());
+
+    preparer(zip({fichier("a.txt", "a")}), {});
+    QCOMPARE(extraire(desarchiveur, false, {}, liste), 0);
+    QCOMPARE(desarchiveur->TexteErreur(), QString());
+    QCOMPARE(liste, QStringLiteral("a.txt"));
+    QCOMPARE(arbre(destination()), (Arbre{{"a.txt", "a"}}));
+}
+
+void TestDesarchiveur::refuseUnFiltreIncorrect()
+{
+    preparer(zip({fichier("a.txt")}), {});
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+    QString liste;
+    QCOMPARE(extraire(desarchiveur, false, QStringLiteral("[a"), liste),
+             static_cast<int>(Echec::ValeurIncorrecte));
+    QVERIFY(desarchiveur->TexteErreur().startsWith(descriptionDe(Echec::ValeurIncorrecte)));
+    QCOMPARE(arbre(destination()), Arbre());
+}
+
+QTEST_GUILESS_MAIN(TestDesarchiveur)
+#include "tst_Desarchiveur.moc"
