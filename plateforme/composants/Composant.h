@@ -29,8 +29,7 @@ private:
 };
 
 // Reference counting for a component class implementing Interface.
-template <class Interface>
-class ObjetCompte : public Interface
+template <class Interface> class ObjetCompte : public Interface
 {
 public:
     explicit ObjetCompte(CompteurObjets &compteur) : m_compteur(compteur) { m_compteur.plus(); }

@@ -21,25 +21,25 @@ PLATEFORME_EXPORT int desinscrireModule(const QStringList &classes);
 
 // CLASSES: a QStringList of class identities. CREER: void *(const char *classe, const char *interface),
 // a new object as the asked interface or nullptr. COMPTEUR: the library's CompteurObjets.
-#define COMPOSANT_EXPORTS(CLASSES, CREER, COMPTEUR)                                                        \
-    namespace {                                                                                            \
-    const char ancreDuModule = 0;                                                                          \
-    }                                                                                                      \
-    extern "C" PLATEFORME_EXPORT int DllRegisterServer()                                                   \
-    {                                                                                                      \
-        return Exports::inscrireModule(CLASSES, &ancreDuModule);                                           \
-    }                                                                                                      \
-    extern "C" PLATEFORME_EXPORT int DllUnregisterServer()                                                 \
-    {                                                                                                      \
-        return Exports::desinscrireModule(CLASSES);                                                        \
-    }                                                                                                      \
-    extern "C" PLATEFORME_EXPORT int DllGetClassObject(const char *classe, const char *interface,          \
-                                                       void **objet)                                       \
-    {                                                                                                      \
-        *objet = CREER(classe, interface);                                                                 \
-        return *objet ? 0 : 1;                                                                             \
-    }                                                                                                      \
-    extern "C" PLATEFORME_EXPORT int DllCanUnloadNow()                                                     \
-    {                                                                                                      \
-        return COMPTEUR.aucun() ? 0 : 1;                                                                   \
+#define COMPOSANT_EXPORTS(CLASSES, CREER, COMPTEUR)                                                          \
+    namespace {                                                                                              \
+    const char ancreDuModule = 0;                                                                            \
+    }                                                                                                        \
+    extern "C" PLATEFORME_EXPORT int DllRegisterServer()                                                     \
+    {                                                                                                        \
+        return Exports::inscrireModule(CLASSES, &ancreDuModule);                                             \
+    }                                                                                                        \
+    extern "C" PLATEFORME_EXPORT int DllUnregisterServer()                                                   \
+    {                                                                                                        \
+        return Exports::desinscrireModule(CLASSES);                                                          \
+    }                                                                                                        \
+    extern "C" PLATEFORME_EXPORT int DllGetClassObject(const char *classe, const char *interface,            \
+                                                       void **objet)                                         \
+    {                                                                                                        \
+        *objet = CREER(classe, interface);                                                                   \
+        return *objet ? 0 : 1;                                                                               \
+    }                                                                                                        \
+    extern "C" PLATEFORME_EXPORT int DllCanUnloadNow()                                                       \
+    {                                                                                                        \
+        return COMPTEUR.aucun() ? 0 : 1;                                                                     \
     }

@@ -43,7 +43,8 @@ void *creerObjet(const QString &classe, const char *interface)
     void *objet = nullptr;
     const int resultat = obtenir(classe.toUtf8().constData(), interface, &objet);
     if (resultat != 0 || !objet)
-        throw Erreur(Echec::CreationRefusee, QStringLiteral("Classe %1, interface %2.").arg(classe, interface));
+        throw Erreur(Echec::CreationRefusee,
+                     QStringLiteral("Classe %1, interface %2.").arg(classe, interface));
     return objet;
 }
 

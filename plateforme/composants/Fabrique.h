@@ -13,8 +13,7 @@ namespace Fabrique {
 PLATEFORME_EXPORT void *creerObjet(const QString &classe, const char *interface);
 
 // Interface names its own identity as a static member Identite.
-template <class Interface>
-Ref<Interface> creer(const QString &classe)
+template <class Interface> Ref<Interface> creer(const QString &classe)
 {
     return Ref<Interface>(static_cast<Interface *>(creerObjet(classe, Interface::Identite)));
 }

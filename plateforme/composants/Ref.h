@@ -3,8 +3,7 @@
 #include <utility>
 
 // Holds one reference to a component object and gives it back when it goes out of scope.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;

@@ -6,7 +6,8 @@
 
 // Every failure the system can report, with the number shown in error boxes and by qmb2kel.
 // The numbers of the first block are those users of the original desktop already know.
-enum class Echec : int {
+enum class Echec : int
+{
     AppelIncorrect = 5,
     Depassement = 6,
     MemoireInsuffisante = 7,

@@ -25,7 +25,8 @@ QSaveFile &ouvrir(QSaveFile &fichier, const QString &chemin)
     // Without any write permission bit the file counts as read-only, even for root, who may write it.
     const QFileInfo cible(chemin);
     const bool lectureSeule =
-        !cible.isWritable() || !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        !cible.isWritable() ||
+        !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     if (cible.exists() && (!cible.isFile() || lectureSeule))
         throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(chemin));
     if (!fichier.open(QIODevice::WriteOnly))
@@ -61,7 +62,8 @@ void copierAtomiquement(const QString &source, const QString &destination)
     for (;;) {
         const qint64 lus = entree.read(tampon.data(), Bloc);
         if (lus < 0)
-            throw Erreur(Echec::ErreurEntreeSortie, QStringLiteral("%1 : %2").arg(source, entree.errorString()));
+            throw Erreur(Echec::ErreurEntreeSortie,
+                         QStringLiteral("%1 : %2").arg(source, entree.errorString()));
         if (lus == 0)
             break;
         if (sortie.write(tampon.constData(), lus) != lus)

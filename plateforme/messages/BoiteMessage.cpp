@@ -28,6 +28,7 @@ void BoiteMessage::installer(BoiteMessage *boite)
 
 DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite)
 {
-    return {erreur.description(), QStringLiteral("Erreur n°%1").arg(erreur.numero()), Icone::Erreur, Boutons::Ok,
-            Reponse::Ok, modalite};
+    return {erreur.description(), QStringLiteral("Erreur n°%1").arg(erreur.numero()),
+            Icone::Erreur,        Boutons::Ok,
+            Reponse::Ok,          modalite};
 }

@@ -6,11 +6,29 @@
 
 class Erreur;
 
-enum class Icone { Erreur, Question, Information };
-enum class Boutons { Ok, OuiNon };
-enum class Reponse { Ok, Oui, Non };
+enum class Icone
+{
+    Erreur,
+    Question,
+    Information
+};
+enum class Boutons
+{
+    Ok,
+    OuiNon
+};
+enum class Reponse
+{
+    Ok,
+    Oui,
+    Non
+};
 // Systeme: the box stays above every other window until answered.
-enum class Modalite { Application, Systeme };
+enum class Modalite
+{
+    Application,
+    Systeme
+};
 
 struct DemandeMessage
 {

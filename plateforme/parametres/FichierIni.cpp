@@ -9,7 +9,11 @@ FichierIni FichierIni::lire(const QString &chemin)
     if (!fichier.open(QIODevice::ReadOnly))
         return ini;
     QString section;
-    const QList<QByteArray> lignes = fichier.readAll().split('\n');
+    QByteArray contenu = fichier.readAll();
+    // Desktop editors often open a UTF-8 file with a byte order mark, which would hide its first section.
+    if (contenu.startsWith("\xEF\xBB\xBF"))
+        contenu.remove(0, 3);
+    const QList<QByteArray> lignes = contenu.split('\n');
     for (QByteArray ligne : lignes) {
         if (ligne.endsWith('\r'))
             ligne.chop(1);

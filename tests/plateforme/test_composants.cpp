@@ -1,0 +1,252 @@
+#include "IEssai.h"
+
+#include "composants/Fabrique.h"
+#include "composants/Registre.h"
+#include "erreurs/Erreur.h"
+#include "parametres/FichierIni.h"
+
+#include <QLibrary>
+#include <QProcess>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+const QString CheminEssai = QStringLiteral(CHEMIN_COMPOSANT_ESSAI);
+const QString CheminSansPointEntree = QStringLiteral(CHEMIN_SANS_POINT_ENTREE);
+const QString Premiere = QLatin1String(Essai::ClassePremiere);
+const QString Seconde = QLatin1String(Essai::ClasseSeconde);
+
+// One of the test component's own int() entry points, called as the registration tool calls it.
+int appeler(const char *point)
+{
+    auto fonction = reinterpret_cast<int (*)()>(QLibrary(CheminEssai).resolve(point));
+    return fonction ? fonction() : -1;
+}
+
+// The registry read straight from the private configuration folder, not through Registre.
+QString inscriteDans(const QString &classe)
+{
+    const QString fichier =
+        qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/passerel/composants.ini");
+    return FichierIni::lire(fichier).valeur(QStringLiteral("Classes"), classe);
+}
+
+// The failure of the creation, or nothing when the object was made.
+std::optional<Erreur> echecDeCreation(const QString &classe, const char *interface = IEssai::Identite)
+{
+    try {
+        Ref<IEssai> objet(static_cast<IEssai *>(Fabrique::creerObjet(classe, interface)));
+        return std::nullopt;
+    } catch (const Erreur &erreur) {
+        return erreur;
+    }
+}
+
+int numeroDeCreation(const QString &classe)
+{
+    const std::optional<Erreur> echec = echecDeCreation(classe);
+    return echec ? echec->numero() : 0;
+}
+
+struct Execution
+{
+    int code;
+    QString sortie;
+    QString erreurs;
+};
+
+Execution lancerCommande(const QStringList &arguments, const QString &dossier = {},
+                         const QString &configuration = {})
+{
+    QProcess commande;
+    commande.setWorkingDirectory(dossier);
+    if (!configuration.isEmpty()) {
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), configuration);
+        commande.setProcessEnvironment(environnement);
+    }
+    commande.start(QStringLiteral(CHEMIN_INSCRIRE_COMPOSANT), arguments);
+    if (!commande.waitForFinished(-1) || commande.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, commande.errorString()};
+    return {commande.exitCode(), QString::fromUtf8(commande.readAllStandardOutput()),
+            QString::fromUtf8(commande.readAllStandardError())};
+}
+
+} // namespace
+
+class TestComposants : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The registry must be the private one of this test, never the user's.
+        const QString configuration = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY2(!configuration.isEmpty(),
+                 "XDG_CONFIG_HOME doit désigner un dossier privé (lancer par ctest).");
+        QVERIFY(Registre::cheminFichier().startsWith(configuration + QLatin1Char('/')));
+    }
+
+    void init() { QFile::remove(Registre::cheminFichier()); }
+
+    void inscriptionParLeComposant()
+    {
+        QCOMPARE(appeler("DllRegisterServer"), 0);
+        QVERIFY(QFileInfo(CheminEssai).isAbsolute());
+        QCOMPARE(inscriteDans(Premiere), CheminEssai);
+        QCOMPARE(inscriteDans(Seconde), CheminEssai);
+    }
+
+    void creationParIdentite_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::newRow("première classe") << Premiere;
+        QTest::newRow("seconde classe") << Seconde;
+    }
+
+    void creationParIdentite()
+    {
+        QFETCH(QString, classe);
+        QCOMPARE(appeler("DllRegisterServer"), 0);
+        const Ref<IEssai> objet = Fabrique::creer<IEssai>(classe);
+        QVERIFY(objet);
+        QCOMPARE(objet->classe(), classe);
+    }
+
+    void dechargementSelonLesObjetsVivants()
+    {
+        QCOMPARE(appeler("DllRegisterServer"), 0);
+        QCOMPARE(appeler("DllCanUnloadNow"), 0);
+        Ref<IEssai> premier = Fabrique::creer<IEssai>(Premiere);
+        Ref<IEssai> copie = premier;
+        Ref<IEssai> second = Fabrique::creer<IEssai>(Seconde);
+        QCOMPARE(appeler("DllCanUnloadNow"), 1);
+        premier.liberer();
+        second.liberer();
+        QCOMPARE(appeler("DllCanUnloadNow"), 1);
+        copie.liberer();
+        QCOMPARE(appeler("DllCanUnloadNow"), 0);
+    }
+
+    void desinscriptionParLeComposant()
+    {
+        QCOMPARE(appeler("DllRegisterServer"), 0);
+        QCOMPARE(appeler("DllUnregisterServer"), 0);
+        QCOMPARE(inscriteDans(Premiere), QString());
+        QCOMPARE(numeroDeCreation(Premiere), static_cast<int>(Echec::ClasseNonInscrite));
+        QCOMPARE(numeroDeCreation(Seconde), static_cast<int>(Echec::ClasseNonInscrite));
+    }
+
+    void desinscrireUneClasseGardeLAutre()
+    {
+        QCOMPARE(appeler("DllRegisterServer"), 0);
+        Registre::desinscrire({Premiere});
+        QCOMPARE(numeroDeCreation(Premiere), static_cast<int>(Echec::ClasseNonInscrite));
+        QCOMPARE(inscriteDans(Seconde), CheminEssai);
+        QCOMPARE(numeroDeCreation(Seconde), 0);
+    }
+
+    void echecsDeCreation_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("bibliotheque");
+        QTest::addColumn<QByteArray>("interface");
+        QTest::addColumn<Echec>("echec");
+        const QByteArray essai = IEssai::Identite;
+        QTest::newRow("classe jamais inscrite") << Premiere << QString() << essai << Echec::ClasseNonInscrite;
+        QTest::newRow("bibliothèque disparue")
+            << Premiere << QDir::temp().filePath(QStringLiteral("disparue.so")) << essai
+            << Echec::BibliothequeIntrouvable;
+        QTest::newRow("chemin inscrit relatif")
+            << Premiere << QFileInfo(CheminEssai).fileName() << essai << Echec::BibliothequeIntrouvable;
+        QTest::newRow("bibliothèque sans DllGetClassObject")
+            << Premiere << CheminSansPointEntree << essai << Echec::PointEntreeIntrouvable;
+        QTest::newRow("interface inconnue")
+            << Premiere << CheminEssai << QByteArray("Passerel.IInconnue") << Echec::CreationRefusee;
+        QTest::newRow("classe que la bibliothèque ne sert pas")
+            << QStringLiteral("Passerel.Essai.Autre") << CheminEssai << essai << Echec::CreationRefusee;
+    }
+
+    void echecsDeCreation()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QString, bibliotheque);
+        QFETCH(QByteArray, interface);
+        QFETCH(Echec, echec);
+        if (!bibliotheque.isEmpty())
+            Registre::inscrire({classe}, bibliotheque);
+        const std::optional<Erreur> erreur = echecDeCreation(classe, interface.constData());
+        QVERIFY(erreur);
+        QCOMPARE(erreur->numero(), static_cast<int>(echec));
+        QVERIFY2(erreur->description().startsWith(descriptionDe(echec)), qPrintable(erreur->description()));
+    }
+
+    void commandeInscritPuisDesinscrit_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("dossier");
+        QTest::newRow("chemin absolu") << CheminEssai << QDir::tempPath();
+        QTest::newRow("nom dans le dossier courant")
+            << QFileInfo(CheminEssai).fileName() << QFileInfo(CheminEssai).path();
+    }
+
+    void commandeInscritPuisDesinscrit()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, dossier);
+        const Execution inscription = lancerCommande({argument}, dossier);
+        QCOMPARE(inscription.code, 0);
+        QCOMPARE(inscription.erreurs, QString());
+        QVERIFY(!inscription.sortie.isEmpty());
+        QCOMPARE(inscriteDans(Premiere), CheminEssai);
+        QCOMPARE(numeroDeCreation(Premiere), 0);
+
+        const Execution desinscription = lancerCommande({QStringLiteral("--desinscrire"), argument}, dossier);
+        QCOMPARE(desinscription.code, 0);
+        QCOMPARE(desinscription.erreurs, QString());
+        QCOMPARE(inscriteDans(Premiere), QString());
+        QCOMPARE(inscriteDans(Seconde), QString());
+    }
+
+    void commandeEchoue_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<Echec>("echec");
+        const QString desinscrire = QStringLiteral("--desinscrire");
+        QTest::newRow("bibliothèque absente")
+            << QStringList{QDir::temp().filePath(QStringLiteral("absente.so"))} << QString()
+            << Echec::BibliothequeIntrouvable;
+        QTest::newRow("sans DllRegisterServer")
+            << QStringList{CheminSansPointEntree} << QString() << Echec::PointEntreeIntrouvable;
+        QTest::newRow("sans DllUnregisterServer")
+            << QStringList{desinscrire, CheminSansPointEntree} << QString() << Echec::PointEntreeIntrouvable;
+        QTest::newRow("aucune bibliothèque") << QStringList{} << QString() << Echec::AppelIncorrect;
+        QTest::newRow("option inconnue")
+            << QStringList{QStringLiteral("--inconnue"), CheminEssai} << QString() << Echec::AppelIncorrect;
+        // The component's own failure, a registry that cannot be written, comes back with its number.
+        QTest::newRow("registre impossible à écrire")
+            << QStringList{CheminEssai} << CheminEssai + QStringLiteral("/config")
+            << Echec::CheminIntrouvable;
+    }
+
+    void commandeEchoue()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, configuration);
+        QFETCH(Echec, echec);
+        const Execution execution = lancerCommande(arguments, QDir::tempPath(), configuration);
+        QVERIFY(execution.code > 0);
+        const QString attendu = QStringLiteral("Erreur n°%1 : %2")
+                                    .arg(QString::number(static_cast<int>(echec)), descriptionDe(echec));
+        QVERIFY2(execution.erreurs.startsWith(attendu), qPrintable(execution.erreurs));
+        QCOMPARE(execution.sortie, QString());
+        QCOMPARE(inscriteDans(Premiere), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComposants)
+#include "test_composants.moc"
