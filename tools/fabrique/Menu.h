@@ -25,7 +25,7 @@ struct DescriptionMenu
 
 struct MenuFabrique
 {
-    QList<QRect> rectangles;   // where each button lies, in the order of Btn.ini
+    QList<QRect> rectangles; // where each button lies, in the order of Btn.ini
     QImage normal, survol, clic;
     QList<EntreeArchive> entrees; // Btn.ini, Main.jpg, Hover.jpg, Clic.jpg and the optional files
 };
