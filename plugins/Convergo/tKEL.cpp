@@ -26,8 +26,9 @@ QString executerDansFenetre(const QString &texteTravail)
 QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
 {
     RepTravail espace;
-    const HoteConversion hote{[] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); },
-                              espace, executerDansFenetre};
+    const HoteConversion hote{
+        [] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); }, espace,
+        executerDansFenetre};
     try {
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {

@@ -25,10 +25,10 @@ private Q_SLOTS:
         QTest::newRow("negative origin") << QRect(-3, -4, 8, 8) << egaux << QSize(8, 8);
         QTest::newRow("wholly outside") << QRect(100, 100, 5, 5) << egaux << QSize(5, 5);
         QTest::newRow("whole picture") << QRect(0, 0, 40, 30) << egaux << QSize(40, 30);
-        QTest::newRow("vertical factor smaller: taller surface") << QRect(2, 2, 6, 8) << FacteursEcran{15, 12}
-                                                                 << QSize(6, 10);
-        QTest::newRow("vertical factor larger: first rows only") << QRect(2, 2, 6, 10) << FacteursEcran{12, 15}
-                                                                 << QSize(6, 8);
+        QTest::newRow("vertical factor smaller: taller surface")
+            << QRect(2, 2, 6, 8) << FacteursEcran{15, 12} << QSize(6, 10);
+        QTest::newRow("vertical factor larger: first rows only")
+            << QRect(2, 2, 6, 10) << FacteursEcran{12, 15} << QSize(6, 8);
     }
     void rectangle()
     {
@@ -36,15 +36,16 @@ private Q_SLOTS:
         QFETCH(FacteursEcran, facteurs);
         QFETCH(QSize, taille);
         const QImage source = imageMotif(40, 30);
-        const QImage bitmap =
-            decouper(source, rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height(), facteurs, {});
+        const QImage bitmap = decouper(source, rectangle.x(), rectangle.y(), rectangle.width(),
+                                       rectangle.height(), facteurs, {});
         QCOMPARE(bitmap.size(), taille);
         for (int y = 0; y < bitmap.height(); ++y)
             for (int x = 0; x < bitmap.width(); ++x) {
                 const QPoint p = rectangle.topLeft() + QPoint(x, y);
                 const bool copie = source.rect().contains(p) && y < rectangle.height();
                 const QRgb attendu = copie ? source.pixel(p) : qRgb(255, 255, 255);
-                QVERIFY2(bitmap.pixel(x, y) == attendu, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                QVERIFY2(bitmap.pixel(x, y) == attendu,
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
     }
 

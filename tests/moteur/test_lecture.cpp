@@ -41,7 +41,8 @@ public:
     int lancer()
     {
         try {
-            conversion.LanceConv(espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/', cheminProjet);
+            conversion.LanceConv(espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/',
+                                 cheminProjet);
             return 0;
         } catch (const Erreur &erreur) {
             description = erreur.description();
@@ -69,17 +70,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("titre");
         QTest::addColumn<int>("dernierBouton");
         QTest::newRow("empty file") << QStringList{} << "" << -1;
-        QTest::newRow("title in parameter mode") << QStringList{"[Param]", "Title=Accueil"} << "Accueil" << -1;
+        QTest::newRow("title in parameter mode")
+            << QStringList{"[Param]", "Title=Accueil"} << "Accueil" << -1;
         QTest::newRow("[param] in lower case is a button")
             << (QStringList{"[param]", "PosX=1", "PosY=2", "Width=3", "Height=4", "Title=X"}) << "" << 0;
         QTest::newRow("bracket alone is ignored") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
         QTest::newRow("[Param] after a blank is ignored") << QStringList{" [Param]", "Title=A"} << "" << -1;
-        QTest::newRow("empty value leaves the title") << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
+        QTest::newRow("empty value leaves the title")
+            << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
         QTest::newRow("key in lower case") << QStringList{"[Param]", "title=b"} << "b" << -1;
-        QTest::newRow("blank after the equals sign is kept") << QStringList{"[Param]", "Title= c"} << " c" << -1;
+        QTest::newRow("blank after the equals sign is kept")
+            << QStringList{"[Param]", "Title= c"} << " c" << -1;
         QTest::newRow("title before [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
-        QTest::newRow("title after a button") << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"})
-                                              << "A" << 0;
+        QTest::newRow("title after a button")
+            << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"}) << "A" << 0;
         QTest::newRow("[Param] again after buttons")
             << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"[Param]", "Title=Z"}) << "Z" << 0;
         QTest::newRow("later title wins") << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
@@ -129,11 +133,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clic");
         QTest::addColumn<QString>("imageSurvol");
         QTest::addColumn<QString>("imageClic");
-        QTest::newRow("all three") << true << true << "Bouton3_survol.bmp" << "Bouton3_clc.bmp";
+        QTest::newRow("all three") << true << true << "Bouton3_survol.bmp"
+                                   << "Bouton3_clc.bmp";
         QTest::newRow("no Clic.jpg: the hover bitmap twice") << true << false << "Bouton3_survol.bmp"
                                                              << "Bouton3_survol.bmp";
-        QTest::newRow("neither") << false << false << "" << "";
-        QTest::newRow("no Hover.jpg") << false << true << "" << "Bouton3_clc.bmp";
+        QTest::newRow("neither") << false << false << ""
+                                 << "";
+        QTest::newRow("no Hover.jpg") << false << true << ""
+                                      << "Bouton3_clc.bmp";
     }
     void imagesPresentes()
     {
@@ -192,7 +199,8 @@ private Q_SLOTS:
     {
         Banc banc(btnIni(QStringList{"[Param]", "Title=T", "Author=A"} + bouton() + bouton() + bouton()));
         QCOMPARE(banc.lancer(), 0);
-        ecrireFichier(banc.espace.filePath(QStringLiteral("Btn.ini")), btnIni(QStringList{"[Param]"} + bouton()));
+        ecrireFichier(banc.espace.filePath(QStringLiteral("Btn.ini")),
+                      btnIni(QStringList{"[Param]"} + bouton()));
         QCOMPARE(banc.lancer(), 0);
         const Menu &menu = banc.conversion.menu();
         QCOMPARE(menu.DernierBouton, qint16(0));
@@ -206,10 +214,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("end of file inside a block") << btnIni({"[B]", "PosX=1", "PosY=2"}) << int(Echec::LectureAuDelaFin)
-                                                    << "« [B] » (ligne 1)";
-        QTest::newRow("line shorter than its key") << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"})
-                                                   << int(Echec::TypeIncompatible) << "Ligne 3 de Btn.ini : « Pos »";
+        QTest::newRow("end of file inside a block")
+            << btnIni({"[B]", "PosX=1", "PosY=2"}) << int(Echec::LectureAuDelaFin) << "« [B] » (ligne 1)";
+        QTest::newRow("line shorter than its key")
+            << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"}) << int(Echec::TypeIncompatible)
+            << "Ligne 3 de Btn.ini : « Pos »";
         QTest::newRow("not a number") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
                                       << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
         QTest::newRow("empty number") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
@@ -220,10 +229,11 @@ private Q_SLOTS:
                                     << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
         QTest::newRow("negative height") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
                                          << int(Echec::ValeurIncorrecte) << "1 × -5";
-        QTest::newRow("too large to hold") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
-                                           << int(Echec::MemoireInsuffisante) << "trop grand";
-        QTest::newRow("title with a slash") << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect)
-                                            << "« ../evade »";
+        QTest::newRow("too large to hold")
+            << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
+            << int(Echec::MemoireInsuffisante) << "trop grand";
+        QTest::newRow("title with a slash")
+            << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect) << "« ../evade »";
     }
     void echecs()
     {
@@ -233,7 +243,9 @@ private Q_SLOTS:
         Banc banc(contenu);
         QCOMPARE(banc.lancer(), numero);
         QVERIFY2(banc.description.contains(cause), qPrintable(banc.description));
-        QVERIFY(QDir(banc.sortie.path()).entryList(QStringList{QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(banc.sortie.path())
+                    .entryList(QStringList{QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
     }
 
     void echecsDuTravail()

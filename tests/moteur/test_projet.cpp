@@ -24,10 +24,11 @@ const QByteArray Autre = "[Autre]\r\nFiltreTransparence.bmp\r\n\r\n"
                          "'vide3\r\n'vide4\r\n'vide5\r\n'vide6\r\n'vide7\r\n'vide8\r\n'vide9\r\n"
                          "'vide10\r\n'vide11\r\n'vide12\r\n'vide13\r\n'vide14\r\n'vide15\r\n";
 
-QByteArray blocBouton(const QByteArray &x, const QByteArray &y, int n, const QByteArray &survol, const QByteArray &clic)
+QByteArray blocBouton(const QByteArray &x, const QByteArray &y, int n, const QByteArray &survol,
+                      const QByteArray &clic)
 {
-    return "[Bouton]\r\n" + x + "\r\n" + y + "\r\nBouton" + QByteArray::number(n) + "_normal.bmp\r\n" + survol +
-           "\r\n" + clic + "\r\ncode\r\n\r\n\r\n'vide\r\n'vide\r\n'vide\r\n";
+    return "[Bouton]\r\n" + x + "\r\n" + y + "\r\nBouton" + QByteArray::number(n) + "_normal.bmp\r\n" +
+           survol + "\r\n" + clic + "\r\ncode\r\n\r\n\r\n'vide\r\n'vide\r\n'vide\r\n";
 }
 
 struct Menu64x48
@@ -45,7 +46,10 @@ struct Menu64x48
             ecrireFichier(espace.filePath(QStringLiteral("Filter.bmp")), "filtre");
         }
     }
-    QString texteTravail() const { return espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/'; }
+    QString texteTravail() const
+    {
+        return espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/';
+    }
 };
 
 } // namespace
@@ -68,9 +72,10 @@ private Q_SLOTS:
         const QStringList deuxBoutons{"[A]", "PosX=10", "PosY=20", "Width=8", "Height=8",
                                       "[B]", "PosX=-2", "PosY=5",  "Width=4", "Height=4"};
 
-        QTest::newRow("empty menu") << QStringList{} << false << FacteursEcran{15, 15} << "."
-                                    << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 1080 \r\n 1095 \r\n"
-                                                "1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n";
+        QTest::newRow("empty menu")
+            << QStringList{} << false << FacteursEcran{15, 15} << "."
+            << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 1080 \r\n 1095 \r\n"
+                        "1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n";
         QTest::newRow("with icon, music and filter, 15/15")
             << param + deuxBoutons << true << FacteursEcran{15, 15} << "."
             << Entete + auteur + " 1080 \r\n 1095 \r\n1\r\nIcone.ico\r\n'vide\r\nMusique.mp3\r\n" + Autre +
@@ -82,10 +87,11 @@ private Q_SLOTS:
                    blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
                    blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
         QTest::newRow("comma as decimal separator")
-            << QStringList{"[A]", "PosX=1", "PosY=3", "Width=8", "Height=8"} << false << FacteursEcran{13.5f, 13.5f}
-            << ","
-            << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 972 \r\n 985,5 \r\n1\r\n"
-                        "(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
+            << QStringList{"[A]", "PosX=1", "PosY=3", "Width=8", "Height=8"} << false
+            << FacteursEcran{13.5f, 13.5f} << ","
+            << Entete +
+                   "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 972 \r\n 985,5 \r\n1\r\n"
+                   "(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
                    blocBouton(" 13,5 ", " 40,5 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp");
     }
     void fichierOctetPourOctet()
@@ -115,9 +121,10 @@ private Q_SLOTS:
         StatutMemoire statut;
         QString cheminProjet;
         Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
-        QCOMPARE(statut.textes, (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
-                                             "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...",
-                                             "Icone...", "Musique de fond...", "Filtre transparence..."}));
+        QCOMPARE(statut.textes,
+                 (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
+                              "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
+                              "Musique de fond...", "Filtre transparence..."}));
     }
 
     void remplaceUnProjetPrecedentEtGardeLesCopiesAbsentes()

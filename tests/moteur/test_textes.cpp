@@ -13,15 +13,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tot");
         QTest::addColumn<QString>("av");
         QTest::addColumn<bool>("attendu");
-        QTest::newRow("same case") << "Title=Menu" << "Title=" << true;
-        QTest::newRow("case ignored") << "title=menu" << "TITLE=" << true;
-        QTest::newRow("equal to the prefix") << "Title=" << "Title=" << false;
-        QTest::newRow("shorter than the prefix") << "Tit" << "Title=" << false;
-        QTest::newRow("bracket and one more") << "[x" << "[" << true;
-        QTest::newRow("bracket alone") << "[" << "[" << false;
-        QTest::newRow("empty prefix") << "abc" << "" << true;
-        QTest::newRow("both empty") << "" << "" << false;
-        QTest::newRow("accented letters fold") << "été=1" << "ÉTÉ=" << true;
+        QTest::newRow("same case") << "Title=Menu"
+                                   << "Title=" << true;
+        QTest::newRow("case ignored") << "title=menu"
+                                      << "TITLE=" << true;
+        QTest::newRow("equal to the prefix") << "Title="
+                                             << "Title=" << false;
+        QTest::newRow("shorter than the prefix") << "Tit"
+                                                 << "Title=" << false;
+        QTest::newRow("bracket and one more") << "[x"
+                                              << "[" << true;
+        QTest::newRow("bracket alone") << "["
+                                       << "[" << false;
+        QTest::newRow("empty prefix") << "abc"
+                                      << "" << true;
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
+        QTest::newRow("accented letters fold") << "été=1"
+                                               << "ÉTÉ=" << true;
     }
     void gauche()
     {
@@ -36,12 +45,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chemin");
         QTest::addColumn<QString>("dossier");
         QTest::addColumn<QString>("nom");
-        QTest::newRow("full path") << "/tmp/123/Btn.ini" << "/tmp/123/" << "Btn.ini";
-        QTest::newRow("name alone") << "Btn.ini" << "" << "Btn.ini";
-        QTest::newRow("folder") << "/tmp/" << "/tmp/" << "";
-        QTest::newRow("root") << "/" << "/" << "";
-        QTest::newRow("backslash is ordinary") << "C:\\Temp\\Btn.ini" << "" << "C:\\Temp\\Btn.ini";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("full path") << "/tmp/123/Btn.ini"
+                                   << "/tmp/123/"
+                                   << "Btn.ini";
+        QTest::newRow("name alone") << "Btn.ini"
+                                    << ""
+                                    << "Btn.ini";
+        QTest::newRow("folder") << "/tmp/"
+                                << "/tmp/"
+                                << "";
+        QTest::newRow("root") << "/"
+                              << "/"
+                              << "";
+        QTest::newRow("backslash is ordinary") << "C:\\Temp\\Btn.ini"
+                                               << ""
+                                               << "C:\\Temp\\Btn.ini";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void dossierEtNom()
     {

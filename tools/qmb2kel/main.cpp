@@ -41,12 +41,14 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
         return cheminProjet;
     };
     QString sortie = QFileInfo(dossierSortie).absoluteFilePath();
-    return convertir({creerDesarchiveur, espace, executer}, QFileInfo(fichierQmb).absoluteFilePath(), sortie);
+    return convertir({[] { return creerDesarchiveur(); }, espace, executer},
+                     QFileInfo(fichierQmb).absoluteFilePath(), sortie);
 }
 
 void afficher(const Erreur &erreur)
 {
-    std::fprintf(stderr, "Erreur n°%d : %s\n", erreur.numero(), erreur.description().toLocal8Bit().constData());
+    std::fprintf(stderr, "Erreur n°%d : %s\n", erreur.numero(),
+                 erreur.description().toLocal8Bit().constData());
 }
 
 } // namespace

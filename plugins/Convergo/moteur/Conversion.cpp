@@ -91,11 +91,12 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
 
         const int ligneEntete = lignes.numero();
         if (m_menu.DernierBouton == static_cast<qint16>(m_menu.Boutons.size() - 1))
-            throw Erreur(Echec::IndiceHorsLimites,
-                         QStringLiteral("Un menu compte au plus %1 boutons : « %2 » (ligne %3) en serait un de trop.")
-                             .arg(m_menu.Boutons.size())
-                             .arg(ligne)
-                             .arg(ligneEntete));
+            throw Erreur(
+                Echec::IndiceHorsLimites,
+                QStringLiteral("Un menu compte au plus %1 boutons : « %2 » (ligne %3) en serait un de trop.")
+                    .arg(m_menu.Boutons.size())
+                    .arg(ligne)
+                    .arg(ligneEntete));
         const qint16 index = ++m_menu.DernierBouton;
         modeParametres = false;
         InfoBouton &bouton = m_menu.Boutons[static_cast<size_t>(index)];
@@ -110,7 +111,8 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             if (source.isEmpty())
                 return false;
             const QString nom = prefixeNom + suffixe;
-            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur, repSortie + nom);
+            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
+                                 repSortie + nom);
             bouton.*champ = nom;
             return true;
         };
@@ -120,5 +122,6 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
-    EcrivainProjet(m_statut, images, m_facteurs, m_separateur).ecrire(m_menu, espace, repSortie, CheminProjet);
+    EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
+        .ecrire(m_menu, espace, repSortie, CheminProjet);
 }

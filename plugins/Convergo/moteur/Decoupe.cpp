@@ -25,11 +25,12 @@ QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, c
                 const QString &nomBitmap)
 {
     if (TWidth <= 0 || THeight <= 0)
-        throw Erreur(Echec::ValeurIncorrecte,
-                     QStringLiteral("Le bouton de « %1 » a une largeur ou une hauteur nulle ou négative (%2 × %3).")
-                         .arg(nomBitmap)
-                         .arg(TWidth)
-                         .arg(THeight));
+        throw Erreur(
+            Echec::ValeurIncorrecte,
+            QStringLiteral("Le bouton de « %1 » a une largeur ou une hauteur nulle ou négative (%2 × %3).")
+                .arg(nomBitmap)
+                .arg(TWidth)
+                .arg(THeight));
     const int largeur = pixels(static_cast<float>(TWidth) * facteurs.horizontal, facteurs.horizontal);
     const int hauteur = pixels(static_cast<float>(THeight) * facteurs.horizontal, facteurs.vertical);
     if (largeur <= 0 || hauteur <= 0 || qint64(largeur) * hauteur > PixelsMaxBitmap)

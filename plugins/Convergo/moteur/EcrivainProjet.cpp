@@ -3,10 +3,10 @@
 #include "FenetreConversion.h"
 #include "LigneNombre.h"
 #include "NomsConnus.h"
-#include "pagecode/PageCode.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
+#include "pagecode/PageCode.h"
 
 namespace {
 
@@ -14,10 +14,11 @@ namespace {
 void verifierTitre(const QString &titre)
 {
     if (titre.contains(u'/') || titre.contains(QChar(0)))
-        throw Erreur(Echec::NomFichierIncorrect,
-                     QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : il contient "
-                                    "« / » ou un caractère nul.")
-                         .arg(QString(titre).replace(QChar(0), u' ')));
+        throw Erreur(
+            Echec::NomFichierIncorrect,
+            QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : il contient "
+                           "« / » ou un caractère nul.")
+                .arg(QString(titre).replace(QChar(0), u' ')));
 }
 
 class Lignes
@@ -43,8 +44,9 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
     m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
     const QString fond = espace.chemin(NomsConnus::ImageNormale);
     if (fond.isEmpty())
-        throw Erreur(Echec::FichierIntrouvable,
-                     QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
+        throw Erreur(
+            Echec::FichierIntrouvable,
+            QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
     copierAtomiquement(fond, repSortie + NomsConnus::CopieFond);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
@@ -52,16 +54,21 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     Lignes kel;
     kel << QStringLiteral("[Format]") << QStringLiteral("Editeur=Convertisseur QMB --> KEL")
-        << QStringLiteral("Version=%1.%2.%3").arg(Version::Majeure).arg(Version::Mineure).arg(Version::Revision)
-        << QStringLiteral("Fichier=1.1") << QStringLiteral("[Auteur]") << menu.Auteur << menu.Mail << menu.Page
-        << QString() << QStringLiteral("[Général]") << NomsConnus::CopieFond;
+        << QStringLiteral("Version=%1.%2.%3")
+               .arg(Version::Majeure)
+               .arg(Version::Mineure)
+               .arg(Version::Revision)
+        << QStringLiteral("Fichier=1.1") << QStringLiteral("[Auteur]") << menu.Auteur << menu.Mail
+        << menu.Page << QString() << QStringLiteral("[Général]") << NomsConnus::CopieFond;
 
     // The outer size of a conversion window whose inside is exactly the background picture.
     const QImage &image = m_images.image(fond);
     const float h = m_facteurs.horizontal;
     const float v = m_facteurs.vertical;
-    const float exterieurLargeur = FenetreConversion::LargeurInterieureTwips + FenetreConversion::CadreLargeurPixels * h;
-    const float exterieurHauteur = FenetreConversion::HauteurInterieureTwips + FenetreConversion::CadreHauteurPixels * v;
+    const float exterieurLargeur =
+        FenetreConversion::LargeurInterieureTwips + FenetreConversion::CadreLargeurPixels * h;
+    const float exterieurHauteur =
+        FenetreConversion::HauteurInterieureTwips + FenetreConversion::CadreHauteurPixels * v;
     kel << ligneNombre(exterieurLargeur + static_cast<float>(image.width()) * h -
                            FenetreConversion::LargeurInterieureTwips,
                        m_separateur)

@@ -21,7 +21,8 @@ public:
     }
 
     // CheminProjet receives the project file's path before the file is written.
-    void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie, QString &CheminProjet);
+    void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
+                QString &CheminProjet);
 
 private:
     Statut &m_statut;

@@ -21,6 +21,7 @@ const QImage &ImagesEtat::image(const QString &chemin)
     if (image.format() != QImage::Format_RGB32)
         image = std::move(image).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
-        throw Erreur(Echec::MemoireInsuffisante, QStringLiteral("« %1 » est trop grande.").arg(DChe2(chemin)));
+        throw Erreur(Echec::MemoireInsuffisante,
+                     QStringLiteral("« %1 » est trop grande.").arg(DChe2(chemin)));
     return m_images.emplace(chemin, std::move(image)).first->second;
 }

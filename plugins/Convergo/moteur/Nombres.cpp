@@ -41,7 +41,8 @@ NombreLu lireEntier16(const QString &texte, const QString &separateurDecimal)
     }
     const qsizetype separateur = separateurDecimal.isEmpty() ? -1 : reste.indexOf(separateurDecimal);
     QStringView entiers = separateur < 0 ? reste : reste.left(separateur);
-    const QStringView fraction = separateur < 0 ? QStringView() : reste.mid(separateur + separateurDecimal.size());
+    const QStringView fraction =
+        separateur < 0 ? QStringView() : reste.mid(separateur + separateurDecimal.size());
     if ((entiers.isEmpty() && fraction.isEmpty()) || !queDesChiffres(entiers) || !queDesChiffres(fraction))
         return {};
 

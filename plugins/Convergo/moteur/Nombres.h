@@ -8,7 +8,12 @@
 // to the nearest whole number, an exact half to the even neighbour.
 struct NombreLu
 {
-    enum class Statut { Lu, Illisible, HorsLimites };
+    enum class Statut
+    {
+        Lu,
+        Illisible,
+        HorsLimites
+    };
     Statut statut = Statut::Illisible;
     qint16 valeur = 0;
 };

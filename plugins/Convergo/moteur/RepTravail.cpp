@@ -16,8 +16,9 @@ QString RepTravail::creer()
     chemin += QString::number(m_horloge()) + u'/';
     // Private to the user: the archive's content is nobody else's business.
     if (!QDir().mkdir(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw Erreur(Echec::AccesChemin,
-                     QStringLiteral("Le dossier de travail « %1 » existe déjà ou ne peut pas être créé.").arg(chemin));
+        throw Erreur(
+            Echec::AccesChemin,
+            QStringLiteral("Le dossier de travail « %1 » existe déjà ou ne peut pas être créé.").arg(chemin));
     return chemin;
 }
 

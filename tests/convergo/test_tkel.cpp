@@ -1,0 +1,207 @@
+// tKEL end to end, loaded through the component service with the real unpacking component: what the
+// user sees in each box, what is returned and what stays on disk.
+
+#include "Archive.h"
+#include "Essai.h"
+#include "composants/Fabrique.h"
+#include "ecran/FacteursEcran.h"
+#include "lib_Desarchiveur.h"
+#include "lib_tKEL.h"
+
+#include <QDir>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+namespace {
+
+int appeler(const char *bibliotheque, const char *fonction)
+{
+    QLibrary bib(QString::fromUtf8(bibliotheque));
+    auto f = reinterpret_cast<int (*)()>(bib.resolve(fonction));
+    return f ? f() : -1;
+}
+
+QByteArray menuSimple(bool avecFond = true)
+{
+    QList<EntreeArchive> entrees{
+        {"Btn.ini", btnIni({"[Param]", "Title=Accueil", "[B]", "PosX=1", "PosY=2", "Width=8", "Height=6"})},
+        {"Hover.jpg", jpeg(imageMotif(32, 24))}};
+    if (avecFond)
+        entrees.append({"Main.jpg", jpeg(imageMotif(32, 24))});
+    return fabriquerArchive(entrees);
+}
+
+QStringList contenu(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class TestTKEL : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp, m_sortie;
+    QString m_qmb;
+
+    // Converts the archive into a fresh output folder without a final "/".
+    QString convertir(const QByteArray &archive, QString &repSortie)
+    {
+        ecrireFichier(m_qmb, archive);
+        Ref<_tKEL> kel = Fabrique::creer<_tKEL>(QString::fromLatin1(CLSID_tKEL));
+        QString qmb = m_qmb;
+        const QString resultat = kel->Convergo(qmb, repSortie);
+        return resultat;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(appeler(CHEMIN_CONVERGO, "DllRegisterServer"), 0);
+        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
+        FacteursEcran::imposer(FacteursEcran{15, 15});
+        m_qmb = m_sortie.filePath(QStringLiteral("menu.qmb"));
+    }
+    void init() { qputenv("TMPDIR", QFile::encodeName(m_tmp.path())); }
+    void cleanup()
+    {
+        QDir(m_tmp.path()).removeRecursively();
+        QDir().mkpath(m_tmp.path());
+    }
+
+    void succes()
+    {
+        BoiteEnregistree boite;
+        QString repSortie = m_sortie.filePath(QStringLiteral("projet"));
+        QVERIFY(QDir().mkdir(repSortie));
+        const QString resultat = convertir(menuSimple(), repSortie);
+        QCOMPARE(repSortie, m_sortie.filePath(QStringLiteral("projet/")));
+        QCOMPARE(resultat, repSortie + QStringLiteral("Accueil.kel"));
+        QVERIFY(lireFichier(resultat).startsWith("[Format]\r\n"));
+        QCOMPARE(contenu(repSortie),
+                 (QStringList{"Accueil.kel", "Bouton0_normal.bmp", "Bouton0_survol.bmp", "ImageFond.jpg"}));
+        QVERIFY(boite.demandes.isEmpty());
+        QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the workspace is removed after success");
+    }
+
+    void archiveRefusee()
+    {
+        BoiteEnregistree boite;
+        QString repSortie = m_sortie.path();
+        QCOMPARE(convertir("pas une archive", repSortie), QString());
+        QCOMPARE(repSortie, m_sortie.path());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur !"));
+        QCOMPARE(boite.demandes[0].icone, Icone::Erreur);
+        QCOMPARE(boite.demandes[0].boutons, Boutons::Ok);
+        QCOMPARE(boite.demandes[0].modalite, Modalite::Application);
+        QVERIFY(boite.demandes[0].texte.contains(QStringLiteral("archive")));
+        QCOMPARE(contenu(m_tmp.path()).size(), 1);
+    }
+
+    // A failing run after a successful one must not hand back the earlier project.
+    void echecDuRunApresUnSucces()
+    {
+        BoiteEnregistree boite;
+        QString premier = m_sortie.filePath(QStringLiteral("premier"));
+        QVERIFY(QDir().mkdir(premier));
+        QVERIFY(!convertir(menuSimple(), premier).isEmpty());
+
+        QString second = m_sortie.filePath(QStringLiteral("second"));
+        QVERIFY(QDir().mkdir(second));
+        QCOMPARE(convertir(menuSimple(false), second), QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°53"));
+        QCOMPARE(boite.demandes[0].modalite, Modalite::Systeme);
+        QVERIFY(boite.demandes[0].texte.contains(QStringLiteral("Main.jpg")));
+        QVERIFY2(!contenu(m_tmp.path()).isEmpty(), "the workspace stays after a failure");
+    }
+
+    void espaceDejaPris()
+    {
+        BoiteEnregistree boite;
+        // The call lands in one of the next few seconds: take them all.
+        const int maintenant = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        for (int s = maintenant; s < maintenant + 3; ++s) {
+            const QString nom = QString::number(s % 86400);
+            QVERIFY(QDir(m_tmp.path()).mkdir(nom));
+            ecrireFichier(m_tmp.filePath(nom + QStringLiteral("/temoin")), "x");
+        }
+        QString repSortie = m_sortie.path();
+        QCOMPARE(convertir(menuSimple(), repSortie), QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°75"));
+        QCOMPARE(boite.demandes[0].modalite, Modalite::Systeme);
+        QCOMPARE(contenu(m_tmp.filePath(QString::number(maintenant))), QStringList{QStringLiteral("temoin")});
+        QCOMPARE(repSortie, m_sortie.path());
+    }
+
+    void desarchiveurNonInscrit()
+    {
+        BoiteEnregistree boite;
+        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllUnregisterServer"), 0);
+        QString repSortie = m_sortie.path();
+        const QString resultat = convertir(menuSimple(), repSortie);
+        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
+        QCOMPARE(resultat, QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°429"));
+        QVERIFY(contenu(m_tmp.path()).isEmpty());
+    }
+
+    void dossierDeSortieAvecBarre()
+    {
+        BoiteEnregistree boite;
+        QString repSortie = m_sortie.filePath(QStringLiteral("a|b"));
+        QCOMPARE(convertir(menuSimple(), repSortie), QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°52"));
+        QVERIFY(contenu(m_tmp.path()).isEmpty());
+    }
+
+    // Files beside subfolders: the conversion works; the workspace keeps only the subfolder.
+    void sousDossiersDansLArchive()
+    {
+        BoiteEnregistree boite;
+        QList<EntreeArchive> entrees{{"Btn.ini", btnIni({"[Param]", "Title=S"})},
+                                     {"Main.jpg", jpeg(imageMotif(8, 8))},
+                                     {"extra/note.txt", "x"}};
+        QString repSortie = m_sortie.path();
+        QCOMPARE(convertir(fabriquerArchive(entrees), repSortie), m_sortie.filePath(QStringLiteral("S.kel")));
+        const QStringList espaces = contenu(m_tmp.path());
+        QCOMPARE(espaces.size(), 1);
+        QCOMPARE(contenu(m_tmp.filePath(espaces[0])), QStringList{QStringLiteral("extra")});
+    }
+
+    void kelVersQmbRefuse()
+    {
+        BoiteEnregistree boite;
+        Ref<_tKEL> kel = Fabrique::creer<_tKEL>(QString::fromLatin1(CLSID_tKEL));
+        QString fichier = QStringLiteral("a.kel"), dossier;
+        QCOMPARE(kel->KELversQMB(fichier, dossier), QString());
+        QCOMPARE(fichier, QStringLiteral("a.kel"));
+        QCOMPARE(dossier, QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].texte, QStringLiteral("Impossible de procéder à la conversion !"));
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°-45"));
+        QCOMPARE(boite.demandes[0].modalite, Modalite::Application);
+    }
+
+    void dechargeableSansObjet()
+    {
+        QLibrary convergo(QString::fromUtf8(CHEMIN_CONVERGO));
+        auto peutDecharger = reinterpret_cast<int (*)()>(convergo.resolve("DllCanUnloadNow"));
+        QVERIFY(peutDecharger);
+        {
+            Ref<_tKEL> kel = Fabrique::creer<_tKEL>(QString::fromLatin1(CLSID_tKEL));
+            QCOMPARE(peutDecharger(), 1);
+        }
+        QCOMPARE(peutDecharger(), 0);
+    }
+};
+
+QTEST_MAIN(TestTKEL)
+#include "test_tkel.moc"
