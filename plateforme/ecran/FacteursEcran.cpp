@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
+
 namespace {
 std::optional<FacteursEcran> &imposes()
 {
@@ -27,4 +29,14 @@ FacteursEcran FacteursEcran::courants()
 void FacteursEcran::imposer(std::optional<FacteursEcran> facteurs)
 {
     imposes() = facteurs;
+}
+
+int FacteursEcran::pixelsX(float twips) const
+{
+    return static_cast<int>(std::lround(twips / horizontal));
+}
+
+int FacteursEcran::pixelsY(float twips) const
+{
+    return static_cast<int>(std::lround(twips / vertical));
 }

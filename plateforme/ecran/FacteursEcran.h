@@ -11,6 +11,10 @@ struct PLATEFORME_EXPORT FacteursEcran
     float horizontal = 15.0f;
     float vertical = 15.0f;
 
+    // Twips turned into whole pixels, to the nearest.
+    int pixelsX(float twips) const;
+    int pixelsY(float twips) const;
+
     static FacteursEcran courants();
     static void imposer(std::optional<FacteursEcran> facteurs);
 };

@@ -25,6 +25,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("Erreur d'entrée/sortie.");
     case Echec::LectureAuDelaFin:
         return QStringLiteral("Lecture au-delà de la fin du fichier.");
+    case Echec::PeripheriqueIndisponible:
+        return QStringLiteral("Périphérique non disponible.");
     case Echec::PermissionRefusee:
         return QStringLiteral("Permission refusée.");
     case Echec::AccesChemin:

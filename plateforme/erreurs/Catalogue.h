@@ -19,6 +19,7 @@ enum class Echec : int
     DisquePlein = 61,
     ErreurEntreeSortie = 57,
     LectureAuDelaFin = 62,
+    PeripheriqueIndisponible = 68,
     PermissionRefusee = 70,
     AccesChemin = 75,
     CheminIntrouvable = 76,

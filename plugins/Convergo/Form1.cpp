@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Conversion.h"
+#include "FenetreConversion.h"
 #include "Module1.h"
 #include "ecran/FacteursEcran.h"
 
@@ -11,24 +12,16 @@
 #include <QLocale>
 #include <QScreen>
 
-#include <cmath>
-
-namespace {
-int pixels(float twips, float facteur)
-{
-    return static_cast<int>(std::lround(twips / facteur));
-}
-} // namespace
-
 Form1::Form1(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Conversion"));
     setModal(true);
     const FacteursEcran f = FacteursEcran::courants();
-    resize(pixels(4635, f.horizontal), pixels(345, f.vertical));
-    Label1->move(pixels(120, f.horizontal), pixels(60, f.vertical));
-    Label1->setFixedHeight(pixels(195, f.vertical));
+    resize(f.pixelsX(FenetreConversion::LargeurInterieureTwips),
+           f.pixelsY(FenetreConversion::HauteurInterieureTwips));
+    Label1->move(f.pixelsX(120), f.pixelsY(60));
+    Label1->setFixedHeight(f.pixelsY(195));
     if (const QScreen *ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
 }

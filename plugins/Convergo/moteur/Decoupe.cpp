@@ -6,18 +6,12 @@
 
 #include <QBuffer>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
 
 // Far above any real button, and low enough that a hostile size fails cleanly instead of exhausting memory.
 constexpr qint64 PixelsMaxBitmap = qint64(64) * 1024 * 1024;
-
-int pixels(float twips, float facteur)
-{
-    return static_cast<int>(std::lround(twips / facteur));
-}
 
 } // namespace
 
@@ -31,8 +25,8 @@ QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, c
                 .arg(nomBitmap)
                 .arg(TWidth)
                 .arg(THeight));
-    const int largeur = pixels(static_cast<float>(TWidth) * facteurs.horizontal, facteurs.horizontal);
-    const int hauteur = pixels(static_cast<float>(THeight) * facteurs.horizontal, facteurs.vertical);
+    const int largeur = facteurs.pixelsX(static_cast<float>(TWidth) * facteurs.horizontal);
+    const int hauteur = facteurs.pixelsY(static_cast<float>(THeight) * facteurs.horizontal);
     if (largeur <= 0 || hauteur <= 0 || qint64(largeur) * hauteur > PixelsMaxBitmap)
         throw Erreur(Echec::MemoireInsuffisante,
                      QStringLiteral("Le bouton de « %1 » est trop grand pour être découpé (%2 × %3 pixels).")

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DialogueFichier.h"
+
+#include <QDialog>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ListeDossiers;
+class ListeLecteurs;
+
+// The one window of Passerel. Controls keep their design names as object names, so that tests and
+// readers find "Command5" or "Text3" where they expect them.
+class Form1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static const QString Titre;
+
+    explicit Form1(QWidget *parent = nullptr);
+
+    // The command that starts KEL, read once at load; empty when KEL is not detected.
+    const QString &CheminKEL() const { return m_cheminKEL; }
+    // Puts a .qmb file given on the command line into both file boxes.
+    void proposerFichier(const QString &fichierQmb);
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+    // No control is in the tab order: Tab moves the focus nowhere.
+    bool focusNextPrevChild(bool) override { return true; }
+    void closeEvent(QCloseEvent *evenement) override;
+    void reject() override;
+
+private:
+    void disposer();
+    void charger();
+    void parcourir(QLineEdit *texte);
+    void Command3_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Drive1_Change();
+
+    QString m_cheminKEL;
+    bool m_ferme = false;
+    DialogueFichier CommonDialog1;
+
+    QFrame *Picture1, *Picture2;
+    QLabel *Image1, *Image2, *Label1, *Label2, *Label3, *Label4, *Label5;
+    QGroupBox *Frame1, *Frame2;
+    QLineEdit *Text1, *Text2, *Text3, *Text4;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7;
+    ListeLecteurs *Drive1;
+    ListeDossiers *Dir1;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+
+// The program's three pictures, drawn by our own code: 32 x 32 pixels, 256 colours.
+namespace Icones {
+QImage programme(); // the window's and the program's icon
+QImage menuQmb();   // left of the banner: the menu to convert
+QImage projetKel(); // right of the banner: the KEL project
+} // namespace Icones

@@ -1,0 +1,47 @@
+#include "ListeDossiers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr int RoleChemin = Qt::UserRole;
+}
+
+ListeDossiers::ListeDossiers(QWidget *parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemActivated, this, &ListeDossiers::ouvrir);
+}
+
+bool ListeDossiers::setChemin(const QString &dossier)
+{
+    const QFileInfo info(dossier);
+    const QDir rep(info.absoluteFilePath());
+    if (!info.isDir() || !info.isReadable())
+        return false;
+    m_chemin = QDir::cleanPath(rep.absolutePath());
+    clear();
+
+    auto *courant = new QListWidgetItem(m_chemin, this);
+    QFont gras = font();
+    gras.setBold(true);
+    courant->setFont(gras);
+    courant->setFlags(Qt::ItemIsEnabled);
+    courant->setToolTip(m_chemin);
+    if (!rep.isRoot()) {
+        auto *parent = new QListWidgetItem(QStringLiteral(".."), this);
+        parent->setData(RoleChemin, QFileInfo(m_chemin).path());
+    }
+    for (const QFileInfo &sous :
+         rep.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto *element = new QListWidgetItem(sous.fileName(), this);
+        element->setData(RoleChemin, sous.absoluteFilePath());
+    }
+    return true;
+}
+
+void ListeDossiers::ouvrir(QListWidgetItem *element)
+{
+    const QString cible = element->data(RoleChemin).toString();
+    if (!cible.isEmpty())
+        setChemin(cible);
+}
