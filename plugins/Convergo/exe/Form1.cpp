@@ -9,7 +9,6 @@
 #include "ecran/FacteursEcran.h"
 #include "erreurs/Erreur.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -184,17 +183,12 @@ bool Form1::eventFilter(QObject *objet, QEvent *evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
-// Closing the window ends the program at once, even in the middle of the slide.
-void Form1::closeEvent(QCloseEvent *evenement)
-{
-    m_ferme = true;
-    QDialog::closeEvent(evenement);
-    done(QDialog::Rejected);
-}
-
+// Esc, "Quitter" and the close button all come here: the program ends at once, even in the middle of the
+// slide.
 void Form1::reject()
 {
-    close();
+    m_ferme = true;
+    QDialog::reject();
 }
 
 void Form1::parcourir(QLineEdit *texte)

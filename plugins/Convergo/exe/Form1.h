@@ -32,7 +32,6 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
     // No control is in the tab order: Tab moves the focus nowhere.
     bool focusNextPrevChild(bool) override { return true; }
-    void closeEvent(QCloseEvent *evenement) override;
     void reject() override;
 
 private:
