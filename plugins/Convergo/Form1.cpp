@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <algorithm>
+
 Form1::Form1(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this))
 {
@@ -21,7 +23,8 @@ Form1::Form1(QWidget *parent)
     resize(f.pixelsX(FenetreConversion::LargeurInterieureTwips),
            f.pixelsY(FenetreConversion::HauteurInterieureTwips));
     Label1->move(f.pixelsX(120), f.pixelsY(60));
-    Label1->setFixedHeight(f.pixelsY(195));
+    // The desktop's font may be taller than the line was drawn for: the underscores of file names show.
+    Label1->setFixedHeight(std::max(f.pixelsY(195), Label1->fontMetrics().height()));
     if (const QScreen *ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-int appeler(const char *bibliotheque, const char *fonction)
-{
-    QLibrary bib(QString::fromUtf8(bibliotheque));
-    auto f = reinterpret_cast<int (*)()>(bib.resolve(fonction));
-    return f ? f() : -1;
-}
-
 QByteArray menuSimple(bool avecFond = true)
 {
     QList<EntreeArchive> entrees{
@@ -60,8 +53,8 @@ class TestTKEL : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(appeler(CHEMIN_CONVERGO, "DllRegisterServer"), 0);
-        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
+        QCOMPARE(appelerExport(CHEMIN_CONVERGO, "DllRegisterServer"), 0);
+        QCOMPARE(appelerExport(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
         FacteursEcran::imposer(FacteursEcran{15, 15});
         m_qmb = m_sortie.filePath(QStringLiteral("menu.qmb"));
     }
@@ -142,10 +135,10 @@ private Q_SLOTS:
     void desarchiveurNonInscrit()
     {
         BoiteEnregistree boite;
-        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllUnregisterServer"), 0);
+        QCOMPARE(appelerExport(CHEMIN_DESARCHIVEUR, "DllUnregisterServer"), 0);
         QString repSortie = m_sortie.path();
         const QString resultat = convertir(menuSimple(), repSortie);
-        QCOMPARE(appeler(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
+        QCOMPARE(appelerExport(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
         QCOMPARE(resultat, QString());
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°429"));

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLibrary>
 #include <QTest>
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets)
@@ -42,4 +43,11 @@ QByteArray jpeg(const QImage &image)
 QByteArray btnIni(const QStringList &lignes)
 {
     return PageCode::encoder(lignes.join(QStringLiteral("\r\n")));
+}
+
+int appelerExport(const char *bibliotheque, const char *fonction)
+{
+    QLibrary bib(QString::fromUtf8(bibliotheque));
+    auto f = reinterpret_cast<int (*)()>(bib.resolve(fonction));
+    return f ? f() : -1;
 }

@@ -19,6 +19,9 @@ QImage imageMotif(int largeur, int hauteur);
 // Lossless enough that a decoded pixel is compared, never the drawn one.
 QByteArray jpeg(const QImage &image);
 
+// Calls one of a component library's parameterless exports (DllRegisterServer...); -1 when it is missing.
+int appelerExport(const char *bibliotheque, const char *fonction);
+
 // Btn.ini lines joined with CR LF, in Windows-1252.
 QByteArray btnIni(const QStringList &lignes);
 

@@ -1,0 +1,293 @@
+// Passerel's two conversions end to end, through the real components registered in the private
+// configuration folder: the folders made, the boxes shown, KEL started (a stand-in) or not.
+
+#include "Banc.h"
+#include "Essai.h"
+#include "Form1.h"
+#include "ecran/FacteursEcran.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString Reussite = QStringLiteral("Conversion effectuée avec succès !");
+
+QStringList contenu(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+void taper(const Form1 &fenetre, const char *nom, const QString &texte)
+{
+    controle<QLineEdit>(fenetre, nom)->setText(texte);
+}
+
+void cliquer(const Form1 &fenetre, const char *nom)
+{
+    controle<QPushButton>(fenetre, nom)->click();
+}
+
+} // namespace
+
+class TestPasserelConversion : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_bac;
+    QString m_qmb, m_tmp, m_sorties;
+    std::optional<KelFactice> m_kel;
+
+    // Built after KEL.ini, which the window reads once at load.
+    static std::unique_ptr<Form1> ouvrir()
+    {
+        auto fenetre = std::make_unique<Form1>();
+        fenetre->show();
+        return fenetre;
+    }
+
+    // The folders the "Open with KEL" button made in the temporary folder.
+    QStringList dossiersTmpexe() const
+    {
+        return QDir(m_tmp).entryList({QStringLiteral("*tmpexe")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        FacteursEcran::imposer(FacteursEcran{15, 15});
+        m_qmb = m_bac.filePath(QStringLiteral("menus à convertir/Menu d'accueil.qmb"));
+        QVERIFY(QDir().mkpath(QFileInfo(m_qmb).path()));
+        ecrireMenu(m_qmb);
+        m_sorties = m_bac.filePath(QStringLiteral("mes projets"));
+        QVERIFY(QDir().mkpath(m_sorties));
+        // Blanks everywhere a path is passed on: the temporary folder and KEL's folder.
+        m_tmp = m_bac.filePath(QStringLiteral("dossier temporaire"));
+    }
+    void init()
+    {
+        QCOMPARE(appelerExport(CHEMIN_CONVERGO, "DllRegisterServer"), 0);
+        QCOMPARE(appelerExport(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
+        QVERIFY(QDir(m_tmp).removeRecursively() && QDir().mkpath(m_tmp));
+        qputenv("TMPDIR", QFile::encodeName(m_tmp));
+        const QString dossierKel = m_bac.filePath(QStringLiteral("Mes programmes/KEL II"));
+        QVERIFY(QDir(dossierKel).removeRecursively());
+        m_kel.emplace(dossierKel);
+        ecrireReglagesKEL(m_kel->dossier(), QStringLiteral("kel"));
+    }
+
+    void ouvrirAvecKEL()
+    {
+        BoiteEnregistree boite;
+        const auto fenetre = ouvrir();
+        taper(*fenetre, "Text1", m_qmb);
+        cliquer(*fenetre, "Command5");
+        QVERIFY(boite.demandes.isEmpty());
+        const QStringList dossiers = dossiersTmpexe();
+        QCOMPARE(dossiers.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+tmpexe$")).match(dossiers[0]).hasMatch());
+        QCOMPARE(contenu(m_tmp), dossiers); // the library's workspace is gone
+        const QString projet = m_tmp + u'/' + dossiers[0] + QStringLiteral("/Menu.kel");
+        QVERIFY(QFile::exists(projet));
+        QCOMPARE(m_kel->appels(1), QStringList{projet});
+    }
+
+    // The library tells why itself; Passerel adds nothing and starts nothing.
+    void texte1Vide()
+    {
+        BoiteEnregistree boite;
+        const auto fenetre = ouvrir();
+        cliquer(*fenetre, "Command5");
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur !"));
+        QCOMPARE(m_kel->appels(0), QStringList());
+    }
+
+    void deuxClicsDansLaMemeSeconde()
+    {
+        BoiteEnregistree boite;
+        const auto fenetre = ouvrir();
+        taper(*fenetre, "Text1", m_qmb);
+        cliquer(*fenetre, "Command5");
+        QCOMPARE(dossiersTmpexe().size(), 1);
+        const QString premier = dossiersTmpexe()[0];
+        const QStringList projetPremier = contenu(m_tmp + u'/' + premier);
+
+        // Whichever second the next click lands in, its folder is already there, as after a click in
+        // the same second.
+        const int maintenant = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        for (int s = maintenant; s < maintenant + 3; ++s)
+            QDir(m_tmp).mkdir(QString::number(s % 86400) + QStringLiteral("tmpexe"));
+        const QStringList avant = dossiersTmpexe();
+        cliquer(*fenetre, "Command5");
+
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°75"));
+        QCOMPARE(boite.demandes[0].icone, Icone::Erreur);
+        QCOMPARE(dossiersTmpexe(), avant);
+        for (const QString &dossier : avant)
+            QCOMPARE(contenu(m_tmp + u'/' + dossier), dossier == premier ? projetPremier : QStringList());
+        QCOMPARE(m_kel->appels(1), QStringList{m_tmp + u'/' + premier + QStringLiteral("/Menu.kel")});
+    }
+
+    void convertirDansUnDossier_data()
+    {
+        QTest::addColumn<bool>("kelDetecte");
+        QTest::addColumn<Reponse>("reponse");
+        QTest::addColumn<bool>("lance");
+        QTest::newRow("oui") << true << Reponse::Oui << true;
+        QTest::newRow("non") << true << Reponse::Non << false;
+        QTest::newRow("sans KEL") << false << Reponse::Ok << false;
+    }
+    void convertirDansUnDossier()
+    {
+        QFETCH(bool, kelDetecte);
+        QFETCH(Reponse, reponse);
+        QFETCH(bool, lance);
+        if (!kelDetecte)
+            ecrireReglagesKEL({}, {});
+        BoiteEnregistree boite;
+        boite.reponse = reponse;
+        const auto fenetre = ouvrir();
+        // What a shell would take apart stays in the one argument KEL gets.
+        const QString nom =
+            QStringLiteral("Projet l'été $HOME; & ") + QString::fromUtf8(QTest::currentDataTag());
+        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text3", m_sorties);
+        taper(*fenetre, "Text4", nom);
+        cliquer(*fenetre, "Command6");
+
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text3")->text(), m_sorties + u'/');
+        const QString projet = m_sorties + u'/' + nom + QStringLiteral("/Menu.kel");
+        QVERIFY(QFile::exists(projet));
+        QCOMPARE(boite.demandes.size(), 1);
+        const DemandeMessage &demande = boite.demandes[0];
+        QCOMPARE(demande.titre, Form1::Titre);
+        if (kelDetecte) {
+            QCOMPARE(demande.texte, Reussite + QStringLiteral("\n\nOuvrir le projet ?"));
+            QCOMPARE(demande.icone, Icone::Question);
+            QCOMPARE(demande.boutons, Boutons::OuiNon);
+            QCOMPARE(demande.parDefaut, Reponse::Oui);
+        } else {
+            QCOMPARE(demande.texte, Reussite);
+            QCOMPARE(demande.icone, Icone::Information);
+            QCOMPARE(demande.boutons, Boutons::Ok);
+        }
+        QCOMPARE(m_kel->appels(lance ? 1 : 0), lance ? QStringList{projet} : QStringList());
+    }
+
+    void echecs_data()
+    {
+        QTest::addColumn<QString>("texte3");
+        QTest::addColumn<bool>("existant");
+        QTest::addColumn<bool>("inscrit");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<bool>("resteLa"); // the project folder afterwards
+        QTest::addColumn<QStringList>("contenuFinal");
+        QTest::newRow("dossier existant") << m_sorties << true << true << QStringLiteral("Erreur n°75")
+                                          << true << QStringList{QStringLiteral("temoin")};
+        QTest::newRow("parent absent") << m_bac.filePath(QStringLiteral("absent")) << false << true
+                                       << QStringLiteral("Erreur n°76") << false << QStringList();
+        QTest::newRow("bibliothèque non inscrite")
+            << m_sorties << false << false << QStringLiteral("Erreur n°429") << true << QStringList();
+    }
+    void echecs()
+    {
+        QFETCH(QString, texte3);
+        QFETCH(bool, existant);
+        QFETCH(bool, inscrit);
+        QFETCH(QString, titre);
+        QFETCH(bool, resteLa);
+        QFETCH(QStringList, contenuFinal);
+        const QString nom = QStringLiteral("Échec ") + QString::fromUtf8(QTest::currentDataTag());
+        const QString dossier = texte3 + u'/' + nom;
+        if (existant) {
+            QVERIFY(QDir().mkdir(dossier));
+            ecrireFichier(dossier + QStringLiteral("/temoin"), "x");
+        }
+        if (!inscrit)
+            QCOMPARE(appelerExport(CHEMIN_CONVERGO, "DllUnregisterServer"), 0);
+        BoiteEnregistree boite;
+        const auto fenetre = ouvrir();
+        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text3", texte3);
+        taper(*fenetre, "Text4", nom);
+        cliquer(*fenetre, "Command6");
+
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].titre, titre);
+        QCOMPARE(boite.demandes[0].icone, Icone::Erreur);
+        QCOMPARE(QFileInfo(dossier).isDir(), resteLa);
+        QCOMPARE(contenu(dossier), contenuFinal);
+        QCOMPARE(m_kel->appels(0), QStringList());
+    }
+
+    // Empty boxes become "/" and "Sans nom". The folder "/Sans nom/" must never be made, even by root:
+    // the moment the output box turns "/", the test points it into the sandbox, so the creation that
+    // follows lands there.
+    void textesVidesCompletes()
+    {
+        const QString secours = m_bac.filePath(QStringLiteral("secours/"));
+        QVERIFY(QDir().mkpath(secours));
+        const bool racinePrise = QFileInfo::exists(QStringLiteral("/Sans nom"));
+        BoiteEnregistree boite;
+        boite.reponse = Reponse::Non;
+        const auto fenetre = ouvrir();
+        auto *text3 = controle<QLineEdit>(*fenetre, "Text3");
+        QStringList vus;
+        connect(text3, &QLineEdit::textChanged, this, [&](const QString &texte) {
+            vus.append(texte);
+            if (texte == QStringLiteral("/"))
+                text3->setText(secours);
+        });
+        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text4", QString());
+        cliquer(*fenetre, "Command6");
+
+        QCOMPARE(vus, (QStringList{QStringLiteral("/"), secours}));
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text4")->text(), QStringLiteral("Sans nom"));
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/Sans nom")), racinePrise);
+        QVERIFY(QFile::exists(secours + QStringLiteral("Sans nom/Menu.kel")));
+    }
+
+    // The project made through the window and the one made by the command line are the same bytes.
+    void memesOctetsQueQmb2kel()
+    {
+        ecrireReglagesKEL({}, {});
+        BoiteEnregistree boite;
+        const auto fenetre = ouvrir();
+        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text3", m_sorties);
+        taper(*fenetre, "Text4", QStringLiteral("Par Passerel"));
+        cliquer(*fenetre, "Command6");
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].icone, Icone::Information);
+
+        const QString parPasserel = m_sorties + QStringLiteral("/Par Passerel");
+        const QString parQmb2kel = m_sorties + QStringLiteral("/Par qmb2kel");
+        QProcess qmb2kel;
+        qmb2kel.start(QString::fromUtf8(CHEMIN_QMB2KEL), {m_qmb, parQmb2kel});
+        QVERIFY(qmb2kel.waitForFinished(60000));
+        QCOMPARE(qmb2kel.exitCode(), 0);
+
+        const QStringList fichiers = contenu(parPasserel);
+        QVERIFY(fichiers.contains(QStringLiteral("Menu.kel")));
+        QVERIFY(fichiers.contains(QStringLiteral("Bouton0_normal.bmp")));
+        QCOMPARE(contenu(parQmb2kel), fichiers);
+        for (const QString &fichier : fichiers)
+            QVERIFY2(lireFichier(parPasserel + u'/' + fichier) == lireFichier(parQmb2kel + u'/' + fichier),
+                     qPrintable(fichier));
+    }
+};
+
+QTEST_MAIN(TestPasserelConversion)
+#include "test_passerel_conversion.moc"

@@ -1,0 +1,294 @@
+// Passerel's window as a user meets it: layout, KEL detection, focus and default button, browsing,
+// the folder panel and the ways out. No conversion succeeds here: the components are not registered.
+
+#include "Banc.h"
+#include "DialogueFichier.h"
+#include "Essai.h"
+#include "Form1.h"
+#include "ListeDossiers.h"
+#include "ecran/FacteursEcran.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+enum class Sortie
+{
+    Quitter,
+    Echap,
+    Fermeture
+};
+
+// Keeps the widths a widget takes, one per resize.
+class Largeurs : public QObject
+{
+public:
+    QList<int> valeurs;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::Resize)
+            valeurs.append(static_cast<QWidget *>(objet)->width());
+        return QObject::eventFilter(objet, evenement);
+    }
+};
+
+} // namespace
+
+class TestPasserelFenetre : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_bac;
+    std::unique_ptr<BoiteEnregistree> m_boite;
+
+    std::unique_ptr<Form1> ouvrir()
+    {
+        auto fenetre = std::make_unique<Form1>();
+        fenetre->show();
+        if (!QTest::qWaitForWindowActive(fenetre.get()))
+            qWarning("the window was not activated");
+        return fenetre;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        FacteursEcran::imposer(FacteursEcran{15, 15});
+        QVERIFY(QDir(m_bac.path()).mkpath(QStringLiteral("sous dossier")));
+    }
+    // KEL counts as detected, but is never started: no conversion gets that far here.
+    void init()
+    {
+        ecrireReglagesKEL(m_bac.filePath(QStringLiteral("absent/")), QStringLiteral("kel"));
+        m_boite = std::make_unique<BoiteEnregistree>();
+    }
+    void cleanup()
+    {
+        m_boite.reset();
+        DialogueFichier::installer({});
+    }
+
+    void disposition()
+    {
+        const auto fenetre = ouvrir();
+        QCOMPARE(fenetre->windowTitle(), QStringLiteral("Prise en charge du format QMB pour KEL II"));
+        QCOMPARE(fenetre->size(), QSize(412, 411));
+        QCOMPARE(controle<QWidget>(*fenetre, "Picture1")->pos(), QPoint(122, 16));
+        for (const char *nom :
+             {"Picture1", "Image1",   "Image2",   "Label1",   "Label2",   "Label3",   "Label4",   "Label5",
+              "Frame1",   "Frame2",   "Text1",    "Text2",    "Text3",    "Text4",    "Command1", "Command2",
+              "Command3", "Command4", "Command5", "Command6", "Command7", "Picture2", "Drive1",   "Dir1"})
+            QVERIFY2(controle<QWidget>(*fenetre, nom), nom);
+        QVERIFY(!controle<QWidget>(*fenetre, "Picture2")->isVisible());
+    }
+
+    void detection_data()
+    {
+        QTest::addColumn<QString>("chemin"); // null: the key is left out
+        QTest::addColumn<QString>("nomExe");
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("sans fichier") << QString() << QString() << QString();
+        QTest::newRow("valeurs vides") << QStringLiteral("") << QStringLiteral("") << QString();
+        QTest::newRow("chemin seul") << QStringLiteral("/opt/KEL/") << QString()
+                                     << QStringLiteral("/opt/KEL/");
+        QTest::newRow("nom seul") << QString() << QStringLiteral("kel") << QStringLiteral("kel");
+        QTest::newRow("les deux, tels quels")
+            << QStringLiteral("/opt/K E L") << QStringLiteral(" kel") << QStringLiteral("/opt/K E L kel");
+    }
+    void detection()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, nomExe);
+        QFETCH(QString, commande);
+        if (chemin.isNull() && nomExe.isNull())
+            QVERIFY(QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                  QStringLiteral("/KEL.ini")));
+        else
+            ecrireReglagesKEL(chemin, nomExe);
+
+        const auto fenetre = ouvrir();
+        const bool detecte = !commande.isEmpty();
+        QCOMPARE(fenetre->CheminKEL(), commande);
+        const auto *cadre = controle<QGroupBox>(*fenetre, "Frame1");
+        QCOMPARE(cadre->title(), detecte ? QStringLiteral("Ouvrir avec KEL")
+                                         : QStringLiteral("Ouvrir avec KEL -- KEL non détecté !"));
+        QVERIFY(cadre->isEnabled());
+        for (const char *nom : {"Label2", "Text1", "Command1", "Command5"})
+            QVERIFY2(controle<QWidget>(*fenetre, nom)->isEnabled() == detecte, nom);
+        for (const char *nom : {"Text2", "Command2", "Text3", "Command3", "Text4", "Command6", "Command4"})
+            QVERIFY2(controle<QWidget>(*fenetre, nom)->isEnabled(), nom);
+    }
+
+    void tabulationSansEffet_data()
+    {
+        QTest::addColumn<QByteArray>("texte");
+        for (const char *nom : {"Text1", "Text2", "Text3", "Text4"})
+            QTest::newRow(nom) << QByteArray(nom);
+    }
+    void tabulationSansEffet()
+    {
+        QFETCH(QByteArray, texte);
+        const auto fenetre = ouvrir();
+        auto *depart = controle<QLineEdit>(*fenetre, texte.constData());
+        depart->setFocus();
+        for (const Qt::Key touche : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            QTest::keyClick(depart, touche);
+            QCOMPARE(QApplication::focusWidget(), depart);
+        }
+    }
+
+    void boutonParDefaut_data()
+    {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QByteArray>("bouton");
+        QTest::newRow("Text1") << QByteArray("Text1") << QByteArray("Command5");
+        for (const char *nom : {"Text2", "Text3", "Text4"})
+            QTest::newRow(nom) << QByteArray(nom) << QByteArray("Command6");
+    }
+    void boutonParDefaut()
+    {
+        QFETCH(QByteArray, texte);
+        QFETCH(QByteArray, bouton);
+        const auto fenetre = ouvrir();
+        const QList<QPushButton *> boutons = fenetre->findChildren<QPushButton *>();
+        QCOMPARE(boutons.size(), 7);
+        for (const QPushButton *b : boutons)
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+
+        // Whatever Enter sets off stays in the sandbox: the output folder is ours.
+        controle<QLineEdit>(*fenetre, "Text3")->setText(m_bac.path());
+        // The focus comes from a box of the other frame: the default button follows it.
+        controle<QLineEdit>(*fenetre, texte == "Text1" ? "Text2" : "Text1")->setFocus();
+        auto *champ = controle<QLineEdit>(*fenetre, texte.constData());
+        champ->setFocus();
+        auto *attendu = controle<QPushButton>(*fenetre, bouton.constData());
+        for (const QPushButton *b : boutons)
+            QVERIFY2(b->isDefault() == (b == attendu), qPrintable(b->objectName()));
+        QSignalSpy clics(attendu, &QPushButton::clicked);
+        QTest::keyClick(champ, Qt::Key_Return);
+        QCOMPARE(clics.size(), 1);
+    }
+
+    // One dialog for both boxes: a cancel gives the box the last file chosen, whichever button chose it.
+    void parcourir()
+    {
+        struct Appel
+        {
+            QString titre, filtre, nomInitial;
+        };
+        QList<Appel> appels;
+        QStringList reponses{QString(), QStringLiteral("/menus/un menu.qmb"), QString()};
+        DialogueFichier::installer(
+            [&](QWidget *, const QString &titre, const QString &filtre, const QString &nomInitial) {
+                appels.append({titre, filtre, nomInitial});
+                return reponses.takeFirst();
+            });
+        const auto fenetre = ouvrir();
+        auto *text1 = controle<QLineEdit>(*fenetre, "Text1");
+        auto *text2 = controle<QLineEdit>(*fenetre, "Text2");
+        text1->setText(QStringLiteral("déjà là"));
+
+        controle<QPushButton>(*fenetre, "Command1")->click();
+        QCOMPARE(text1->text(), QStringLiteral("déjà là"));
+        controle<QPushButton>(*fenetre, "Command2")->click();
+        QCOMPARE(text2->text(), QStringLiteral("/menus/un menu.qmb"));
+        controle<QPushButton>(*fenetre, "Command1")->click();
+        QCOMPARE(text1->text(), QStringLiteral("/menus/un menu.qmb"));
+
+        QCOMPARE(appels.size(), 3);
+        const QStringList initiaux{QString(), QString(), QStringLiteral("/menus/un menu.qmb")};
+        for (qsizetype i = 0; i < appels.size(); ++i) {
+            QCOMPARE(appels[i].titre, QStringLiteral("Choisissez un fichier..."));
+            QCOMPARE(appels[i].filtre, QStringLiteral("Fichier QMB (*.qmb)"));
+            QCOMPARE(appels[i].nomInitial, initiaux[i]);
+        }
+    }
+
+    // At 96 dpi the panel opens 4 pixels at a time up to its width of 2415 twips.
+    void glissementDuPanneau()
+    {
+        const auto fenetre = ouvrir();
+        auto *panneau = controle<QWidget>(*fenetre, "Picture2");
+        Largeurs largeurs;
+        panneau->installEventFilter(&largeurs);
+        controle<QPushButton>(*fenetre, "Command3")->click();
+        QList<int> attendues;
+        for (int pixels = 0; pixels <= 160; pixels += 4)
+            attendues.append(pixels);
+        attendues.append(161);
+        QCOMPARE(largeurs.valeurs, attendues);
+        QVERIFY(panneau->isVisible());
+    }
+
+    void dossierChoisiDansLePanneau_data()
+    {
+        QTest::addColumn<QString>("depart");
+        QTest::addColumn<QString>("ouvert"); // the line opened in the list; empty: none
+        QTest::addColumn<QString>("attendu");
+        const QString bac = QDir::cleanPath(m_bac.path());
+        QTest::newRow("sous-dossier")
+            << bac << QStringLiteral("sous dossier") << bac + QStringLiteral("/sous dossier");
+        QTest::newRow("parent") << bac + QStringLiteral("/sous dossier") << QStringLiteral("..") << bac;
+        QTest::newRow("racine") << QStringLiteral("/") << QString() << QStringLiteral("/");
+    }
+    void dossierChoisiDansLePanneau()
+    {
+        QFETCH(QString, depart);
+        QFETCH(QString, ouvert);
+        QFETCH(QString, attendu);
+        const auto fenetre = ouvrir();
+        controle<QPushButton>(*fenetre, "Command3")->click();
+        auto *dossiers = controle<ListeDossiers>(*fenetre, "Dir1");
+        QVERIFY(dossiers->setChemin(depart));
+        if (!ouvert.isEmpty()) {
+            const QList<QListWidgetItem *> lignes = dossiers->findItems(ouvert, Qt::MatchExactly);
+            QCOMPARE(lignes.size(), 1);
+            emit dossiers->itemActivated(lignes[0]);
+        }
+        controle<QPushButton>(*fenetre, "Command7")->click();
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text3")->text(), attendu);
+        QVERIFY(!controle<QWidget>(*fenetre, "Picture2")->isVisible());
+    }
+
+    void quitter_data()
+    {
+        QTest::addColumn<int>("sortie");
+        QTest::newRow("Quitter") << int(Sortie::Quitter);
+        QTest::newRow("Échap") << int(Sortie::Echap);
+        QTest::newRow("fermeture") << int(Sortie::Fermeture);
+    }
+    void quitter()
+    {
+        QFETCH(int, sortie);
+        const auto fenetre = ouvrir();
+        QSignalSpy fin(fenetre.get(), &QDialog::finished);
+        switch (Sortie(sortie)) {
+        case Sortie::Quitter:
+            controle<QPushButton>(*fenetre, "Command4")->click();
+            break;
+        case Sortie::Echap:
+            QTest::keyClick(fenetre.get(), Qt::Key_Escape);
+            break;
+        case Sortie::Fermeture:
+            fenetre->close();
+        }
+        QCOMPARE(fin.size(), 1);
+        QVERIFY(!fenetre->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPasserelFenetre)
+#include "test_passerel_fenetre.moc"
