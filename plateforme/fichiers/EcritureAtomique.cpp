@@ -4,70 +4,156 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void echouer(const QSaveFile &fichier, const QString &chemin)
+[[noreturn]] void echouer(int cause, const QString &chemin)
 {
     const QFileInfo info(chemin);
     if (!QFileInfo(info.path()).isDir())
         throw Erreur(Echec::CheminIntrouvable, info.path());
-    if (fichier.error() == QFileDevice::ResourceError)
+    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
         throw Erreur(Echec::DisquePlein, chemin);
-    if (fichier.error() == QFileDevice::OpenError || !QFileInfo(info.path()).isWritable())
+    if (cause == EACCES || cause == EPERM || cause == EROFS || !QFileInfo(info.path()).isWritable())
         throw Erreur(Echec::PermissionRefusee, chemin);
-    throw Erreur(Echec::ErreurEntreeSortie, QStringLiteral("%1 : %2").arg(chemin, fichier.errorString()));
+    throw Erreur(Echec::ErreurEntreeSortie,
+                 QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
 }
 
-QSaveFile &ouvrir(QSaveFile &fichier, const QString &chemin)
+// The temporary file beside the target, removed unless it has replaced the target.
+class Temporaire
 {
-    // Without any write permission bit the file counts as read-only, even for root, who may write it.
-    const QFileInfo cible(chemin);
-    const bool lectureSeule =
-        !cible.isWritable() ||
-        !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-    if (cible.exists() && (!cible.isFile() || lectureSeule))
-        throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(chemin));
-    if (!fichier.open(QIODevice::WriteOnly))
-        echouer(fichier, chemin);
-    return fichier;
-}
+public:
+    explicit Temporaire(const QString &chemin) : m_chemin(chemin), m_cible(QFile::encodeName(chemin))
+    {
+        // Without any write permission bit the file counts as read-only, even for root, who may write it.
+        const QFileInfo cible(chemin);
+        const bool lectureSeule =
+            !cible.isWritable() ||
+            !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        if (cible.exists() && (!cible.isFile() || lectureSeule))
+            throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(chemin));
 
-void valider(QSaveFile &fichier, const QString &chemin)
+        // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
+        struct stat etat;
+        m_remplace = ::stat(m_cible.constData(), &etat) == 0;
+        m_mode = m_remplace ? etat.st_mode & 07777 : 0666;
+        for (int essai = 0; m_fd < 0; ++essai) {
+            m_nom = m_cible + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_fd = ::open(m_nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
+            if (m_fd < 0 && (errno != EEXIST || essai == 16))
+                echouer(errno, chemin);
+        }
+    }
+    ~Temporaire()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_valide)
+            ::unlink(m_nom.constData());
+    }
+    Temporaire(const Temporaire &) = delete;
+    Temporaire &operator=(const Temporaire &) = delete;
+
+    int fd() const { return m_fd; }
+    [[noreturn]] void echec(int cause) const { echouer(cause, m_chemin); }
+
+    void ecrire(const char *octets, qint64 taille)
+    {
+        while (taille > 0) {
+            const ssize_t ecrits = ::write(m_fd, octets, size_t(taille));
+            if (ecrits < 0 && errno == EINTR)
+                continue;
+            if (ecrits <= 0)
+                echec(ecrits < 0 ? errno : EIO);
+            octets += ecrits;
+            taille -= ecrits;
+        }
+    }
+
+    void valider(Durabilite durabilite)
+    {
+        // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
+        if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
+            echec(errno);
+        if (durabilite == Durabilite::Fichier && ::fdatasync(m_fd) != 0)
+            echec(errno);
+        if (durabilite == Durabilite::Volume && ::syncfs(m_fd) != 0)
+            echec(errno);
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            echec(errno);
+        if (::rename(m_nom.constData(), m_cible.constData()) != 0)
+            echec(errno);
+        m_valide = true;
+    }
+
+private:
+    QString m_chemin;
+    QByteArray m_cible;
+    QByteArray m_nom;
+    int m_fd = -1;
+    bool m_remplace = false;
+    mode_t m_mode = 0666;
+    bool m_valide = false;
+};
+
+// Copies the rest of `entree` into `sortie`. copy_file_range may refuse a pair of files (across file
+// systems on older kernels, or on some file systems); sendfile takes any pair of regular files.
+void copierNoyau(int entree, Temporaire &sortie)
 {
-    if (!fichier.commit())
-        echouer(fichier, chemin);
+    constexpr size_t Bloc = size_t(1) << 30;
+    bool plage = true;
+    for (;;) {
+        ssize_t copies;
+        if (plage) {
+            copies = ::copy_file_range(entree, nullptr, sortie.fd(), nullptr, Bloc, 0);
+            if (copies < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                plage = false;
+                continue;
+            }
+        } else {
+            copies = ::sendfile(sortie.fd(), entree, nullptr, Bloc);
+        }
+        if (copies < 0 && errno == EINTR)
+            continue;
+        if (copies < 0)
+            sortie.echec(errno);
+        if (copies == 0)
+            return;
+    }
 }
 
 } // namespace
 
-void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu)
+void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu, Durabilite durabilite)
 {
-    QSaveFile fichier(chemin);
-    if (ouvrir(fichier, chemin).write(contenu) != contenu.size())
-        echouer(fichier, chemin);
-    valider(fichier, chemin);
+    Temporaire fichier(chemin);
+    fichier.ecrire(contenu.constData(), contenu.size());
+    fichier.valider(durabilite);
 }
 
-void copierAtomiquement(const QString &source, const QString &destination)
+void copierAtomiquement(const QString &source, const QString &destination, Durabilite durabilite)
 {
-    QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly))
+    const int entree = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (entree < 0)
         throw Erreur(Echec::FichierIntrouvable, source);
-    QSaveFile sortie(destination);
-    ouvrir(sortie, destination);
-    constexpr qint64 Bloc = 1 << 20;
-    QByteArray tampon(Bloc, Qt::Uninitialized);
-    for (;;) {
-        const qint64 lus = entree.read(tampon.data(), Bloc);
-        if (lus < 0)
-            throw Erreur(Echec::ErreurEntreeSortie,
-                         QStringLiteral("%1 : %2").arg(source, entree.errorString()));
-        if (lus == 0)
-            break;
-        if (sortie.write(tampon.constData(), lus) != lus)
-            echouer(sortie, destination);
-    }
-    valider(sortie, destination);
+    const auto fermer = qScopeGuard([entree] { ::close(entree); });
+    struct stat etat;
+    if (::fstat(entree, &etat) != 0 || !S_ISREG(etat.st_mode))
+        throw Erreur(Echec::FichierIntrouvable, source);
+    Temporaire sortie(destination);
+    copierNoyau(entree, sortie);
+    sortie.valider(durabilite);
 }

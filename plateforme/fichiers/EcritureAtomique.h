@@ -9,5 +9,17 @@
 // is renamed onto the target only once complete, so a failure never leaves a partial file nor destroys
 // the earlier one. A target that is read-only is protected: it is refused, not replaced.
 // Both throw Erreur on failure.
-PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu);
-PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination);
+
+// When the content must be on disk, should the machine stop right after the call.
+enum class Durabilite
+{
+    Fichier,  // before this file replaces the target: one flush per file
+    Differee, // left to the system's write-back, for files that a later Volume write makes durable
+    Volume,   // with every file written before it on the same file system: one flush for all of them
+};
+
+PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu,
+                                          Durabilite durabilite = Durabilite::Fichier);
+// The bytes go from file to file inside the kernel, never through this process's memory.
+PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination,
+                                          Durabilite durabilite = Durabilite::Fichier);

@@ -61,16 +61,6 @@ QByteArray tronquee(FormatArchive format)
     return entiere.left(entiere.size() / 2);
 }
 
-// Raises the "encrypted" bit in every header of a ZIP, as a password-protected archive has it.
-QByteArray chiffree(QByteArray archive)
-{
-    const std::pair<QByteArray, int> drapeaux[] = {{"PK\x03\x04", 6}, {"PK\x01\x02", 8}};
-    for (const auto &[signature, decalage] : drapeaux)
-        for (qsizetype i = archive.indexOf(signature); i >= 0; i = archive.indexOf(signature, i + 1))
-            archive[i + decalage] = char(archive.at(i + decalage) | 0x01);
-    return archive;
-}
-
 QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
 {
     QList<EntreeArchive> entrees;
@@ -226,8 +216,8 @@ void TestDesarchiveur::refuseToutLArchive_data()
     QTest::newRow("tar tronqué") << tronquee(FormatArchive::Tar) << QString() << false
                                  << Echec::ArchiveIllisible;
     QTest::newRow("archive introuvable") << QByteArray() << QString() << false << Echec::FichierIntrouvable;
-    QTest::newRow("élément chiffré") << chiffree(zip({fichier(menu), fichier("secret.txt")})) << QString()
-                                     << false << Echec::EntreeChiffree;
+    QTest::newRow("élément chiffré") << marquerChiffree(zip({fichier(menu), fichier("secret.txt")}))
+                                     << QString() << false << Echec::EntreeChiffree;
     QTest::newRow("nom en double") << zip({fichier("a.txt"), fichier(menu), fichier("a.txt")}) << QString()
                                    << false << Echec::EntreeEnDouble;
     QTest::newRow("fichier et dossier du même nom")

@@ -1,19 +1,11 @@
 // qmb2kel FICHIER.qmb DOSSIER: converts a .qmb menu into a KEL project, without a window.
 
-#include "Conversion.h"
-#include "CreerDesarchiveur.h"
-#include "EspaceTemporaire.h"
-#include "ServiceConversion.h"
-#include "StatutTerminal.h"
+#include "ConversionFichier.h"
 #include "Version.h"
-#include "ecran/FacteursEcran.h"
 #include "erreurs/Erreur.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -25,24 +17,6 @@ void choisirPlateforme()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie)
-{
-    if (!QDir().mkpath(dossierSortie))
-        throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier de sortie « %1 » ne peut pas être créé.").arg(dossierSortie));
-    StatutTerminal statut;
-    EspaceTemporaire espace;
-    const auto executer = [&statut](const QString &texteTravail) {
-        QString cheminProjet;
-        Conversion(statut, FacteursEcran::courants(), QLocale::system().decimalPoint())
-            .LanceConv(texteTravail, cheminProjet);
-        return cheminProjet;
-    };
-    QString sortie = QFileInfo(dossierSortie).absoluteFilePath();
-    return convertir({[] { return creerDesarchiveur(); }, espace, executer},
-                     QFileInfo(fichierQmb).absoluteFilePath(), sortie);
 }
 
 void afficher(const Erreur &erreur)

@@ -15,6 +15,10 @@
 
 namespace {
 
+// A real Btn.ini holds a few kilobytes. It is read whole, bytes then text, so a larger one is refused
+// before it can take memory: an archive of a megabyte may expand to a gigabyte.
+constexpr qint64 TailleMaxBtnIni = qint64(16) << 20;
+
 QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
 {
     const QString chemin = espace.chemin(nom);
@@ -23,6 +27,12 @@ QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         throw Erreur(Echec::PermissionRefusee, QStringLiteral("« %1 » ne peut pas être lu.").arg(nom));
+    if (fichier.size() > TailleMaxBtnIni)
+        throw Erreur(Echec::Depassement,
+                     QStringLiteral("« %1 » fait %2 octets ; un menu en compte au plus %3.")
+                         .arg(nom)
+                         .arg(fichier.size())
+                         .arg(TailleMaxBtnIni));
     return PageCode::decoder(fichier.readAll());
 }
 
@@ -67,6 +77,9 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(repTravail);
     LecteurLignes lignes(lireBtnIni(espace, DChe2(cheminBtnIni)));
+    // The pictures decode on the other cores while Btn.ini is read and the first bitmaps are cut.
+    images.preparer({espace.chemin(NomsConnus::ImageNormale), espace.chemin(NomsConnus::ImageSurvol),
+                     espace.chemin(NomsConnus::ImageClic)});
 
     const struct
     {

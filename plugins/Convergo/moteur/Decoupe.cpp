@@ -4,19 +4,20 @@
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
 
-#include <QBuffer>
-
 #include <cstring>
 
 namespace {
 
 // Far above any real button, and low enough that a hostile size fails cleanly instead of exhausting memory.
 constexpr qint64 PixelsMaxBitmap = qint64(64) * 1024 * 1024;
+// All the bitmaps of one run together: far above a real menu's buttons, and low enough that a small
+// archive cannot have hundreds of the largest bitmaps written, for minutes and gigabytes.
+constexpr qint64 PixelsMaxConversion = qint64(64) * 1024 * 1024;
 
 } // namespace
 
-QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, const FacteursEcran &facteurs,
-                const QString &nomBitmap)
+ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
+                      const FacteursEcran &facteurs, const QString &nomBitmap)
 {
     if (TWidth <= 0 || THeight <= 0)
         throw Erreur(
@@ -33,19 +34,24 @@ QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, c
                          .arg(nomBitmap)
                          .arg(largeur)
                          .arg(hauteur));
-    QImage surface(largeur, hauteur, QImage::Format_RGB32);
+    // Only the part of the rectangle that lies on the picture is copied.
+    const QRect copie =
+        QRect(TX, TY, std::min(TWidth, largeur), std::min(THeight, hauteur)) & QRect(QPoint(0, 0), source);
+    return {QSize(largeur, hauteur), QPoint(TX, TY), copie};
+}
+
+QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, const FacteursEcran &facteurs,
+                const QString &nomBitmap)
+{
+    const ZoneBitmap zone = zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, nomBitmap);
+    QImage surface(zone.taille, QImage::Format_RGB32);
     if (surface.isNull())
         throw Erreur(Echec::MemoireInsuffisante, nomBitmap);
     surface.fill(Qt::white);
-
-    // Only the part of the rectangle that lies on the picture is copied, row by row.
-    const int x0 = std::max(TX, 0);
-    const int x1 = std::min({TX + TWidth, source.width(), TX + largeur});
-    const int y0 = std::max(TY, 0);
-    const int y1 = std::min({TY + THeight, source.height(), TY + hauteur});
-    for (int y = y0; y < y1 && x0 < x1; ++y)
-        std::memcpy(surface.scanLine(y - TY) + (x0 - TX) * 4, source.constScanLine(y) + x0 * 4,
-                    static_cast<size_t>(x1 - x0) * 4);
+    for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
+        std::memcpy(surface.scanLine(y - TY) + (zone.copie.left() - TX) * 4,
+                    source.constScanLine(y) + zone.copie.left() * 4,
+                    static_cast<size_t>(zone.copie.width()) * 4);
     return surface;
 }
 
@@ -54,11 +60,16 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
 {
     const QString nom = DChe2(FichierDest);
     m_statut.mess(QStringLiteral("Découpage ") + nom + QStringLiteral(" ..."));
-    const QImage bitmap = decouper(m_images.image(FichierSource), TX, TY, TWidth, THeight, m_facteurs, nom);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&tampon, "BMP"))
-        throw Erreur(Echec::ErreurEntreeSortie, nom);
-    ecrireAtomiquement(FichierDest, octets);
+    const QImage &source = m_images.image(FichierSource);
+    const ZoneBitmap zone = zoneBitmap(source.size(), TX, TY, TWidth, THeight, m_facteurs, nom);
+    m_pixels += qint64(zone.taille.width()) * zone.taille.height();
+    if (m_pixels > PixelsMaxConversion)
+        throw Erreur(
+            Echec::MemoireInsuffisante,
+            QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : « %2 » n'est pas découpé.")
+                .arg(PixelsMaxConversion)
+                .arg(nom));
+    m_bmp.encoder(source, zone, m_fichier);
+    // Each bitmap appears whole or not at all; the project file, written last, makes them durable.
+    ecrireAtomiquement(FichierDest, m_fichier, Durabilite::Differee);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EcritureBmp.h"
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
@@ -11,6 +12,9 @@
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
 // (x, y) is the source's (TX + x, TY + y); where that lies outside the source or beyond THeight rows,
 // it is white. Throws Erreur, naming nomBitmap, for a size that is not positive or too large to hold.
+ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
+                      const FacteursEcran &facteurs, const QString &nomBitmap);
+// The same bitmap as a picture.
 QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, const FacteursEcran &facteurs,
                 const QString &nomBitmap);
 
@@ -30,4 +34,7 @@ private:
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
+    qint64 m_pixels = 0; // cut so far in this run
+    EcrivainBmp m_bmp;
+    QByteArray m_fichier; // the last bitmap's bytes, its storage kept for the next one
 };

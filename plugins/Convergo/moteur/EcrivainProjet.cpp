@@ -8,17 +8,26 @@
 #include "fichiers/EcritureAtomique.h"
 #include "pagecode/PageCode.h"
 
+#include <QFile>
+
+#include <climits>
+
 namespace {
 
-// The project file's name is the title: it must stay a plain name inside the output folder.
+// The project file's name is the title: it must stay one plain name inside the output folder, of no more
+// bytes than the file system takes for a name. Only the start of a long title is quoted.
 void verifierTitre(const QString &titre)
 {
-    if (titre.contains(u'/') || titre.contains(QChar(0)))
-        throw Erreur(
-            Echec::NomFichierIncorrect,
-            QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : il contient "
-                           "« / » ou un caractère nul.")
-                .arg(QString(titre).replace(QChar(0), u' ')));
+    const bool separateur = titre.contains(u'/') || titre.contains(QChar(0));
+    if (!separateur && QFile::encodeName(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
+        return;
+    constexpr qsizetype Cite = 60;
+    const QString debut =
+        titre.left(Cite).replace(QChar(0), u' ') + (titre.size() > Cite ? QStringLiteral("…") : QString());
+    throw Erreur(Echec::NomFichierIncorrect,
+                 QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : %2.")
+                     .arg(debut, separateur ? QStringLiteral("il contient « / » ou un caractère nul")
+                                            : QStringLiteral("il est trop long")));
 }
 
 class Lignes
@@ -47,7 +56,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
         throw Erreur(
             Echec::FichierIntrouvable,
             QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
-    copierAtomiquement(fond, repSortie + NomsConnus::CopieFond);
+    copierAtomiquement(fond, repSortie + NomsConnus::CopieFond, Durabilite::Differee);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
     verifierTitre(menu.Titre);
@@ -79,7 +88,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Icone..."));
     if (const QString icone = espace.chemin(NomsConnus::Icone); !icone.isEmpty()) {
-        copierAtomiquement(icone, repSortie + NomsConnus::CopieIcone);
+        copierAtomiquement(icone, repSortie + NomsConnus::CopieIcone, Durabilite::Differee);
         kel << NomsConnus::CopieIcone;
     } else {
         kel << QStringLiteral("(pas d'icone pour ce menu)");
@@ -88,7 +97,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Musique de fond..."));
     if (const QString musique = espace.chemin(NomsConnus::Musique); !musique.isEmpty()) {
-        copierAtomiquement(musique, repSortie + NomsConnus::CopieMusique);
+        copierAtomiquement(musique, repSortie + NomsConnus::CopieMusique, Durabilite::Differee);
         kel << NomsConnus::CopieMusique;
     } else {
         kel << QString();
@@ -96,7 +105,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Filtre transparence..."));
     if (const QString filtre = espace.chemin(NomsConnus::Filtre); !filtre.isEmpty()) {
-        copierAtomiquement(filtre, repSortie + NomsConnus::CopieFiltre);
+        copierAtomiquement(filtre, repSortie + NomsConnus::CopieFiltre, Durabilite::Differee);
         kel << QStringLiteral("[Autre]") << NomsConnus::CopieFiltre << QString();
         for (int n = 3; n <= 15; ++n)
             kel << QStringLiteral("'vide%1").arg(n);
@@ -112,5 +121,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
             << QStringLiteral("'vide") << QStringLiteral("'vide");
     }
 
-    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()));
+    // One flush for the whole project: the bitmaps and copies written before it reach the disk with it, so
+    // that the project never outlives a power cut without the files it names.
+    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()), Durabilite::Volume);
 }

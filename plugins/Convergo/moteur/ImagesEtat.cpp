@@ -5,12 +5,10 @@
 
 #include <QImageReader>
 
-const QImage &ImagesEtat::image(const QString &chemin)
-{
-    const auto trouvee = m_images.find(chemin);
-    if (trouvee != m_images.end())
-        return trouvee->second;
+namespace {
 
+QImage decoder(const QString &chemin)
+{
     QImageReader lecteur(chemin);
     lecteur.setAutoTransform(false);
     QImage image = lecteur.read();
@@ -23,5 +21,22 @@ const QImage &ImagesEtat::image(const QString &chemin)
     if (image.isNull())
         throw Erreur(Echec::MemoireInsuffisante,
                      QStringLiteral("« %1 » est trop grande.").arg(DChe2(chemin)));
-    return m_images.emplace(chemin, std::move(image)).first->second;
+    return image;
+}
+
+} // namespace
+
+void ImagesEtat::preparer(const QStringList &chemins)
+{
+    for (const QString &chemin : chemins)
+        if (!chemin.isEmpty() && !m_images.contains(chemin))
+            m_images.emplace(chemin, std::async(std::launch::async, decoder, chemin));
+}
+
+const QImage &ImagesEtat::image(const QString &chemin)
+{
+    auto trouvee = m_images.find(chemin);
+    if (trouvee == m_images.end())
+        trouvee = m_images.emplace(chemin, std::async(std::launch::deferred, decoder, chemin)).first;
+    return trouvee->second.get();
 }

@@ -1,0 +1,55 @@
+// The BMP writer against Qt's: the same bytes as QImage::save(..., "BMP") of the cut surface.
+
+#include "Decoupe.h"
+#include "EcritureBmp.h"
+#include "Essai.h"
+
+#include <QBuffer>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FacteursEcran)
+
+class TestEcritureBmp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void memesOctetsQueQt_data()
+    {
+        QTest::addColumn<QRect>("rectangle");
+        QTest::addColumn<FacteursEcran>("facteurs");
+        const FacteursEcran egaux{15, 15};
+        // Widths 1 to 4 cover every row padding: 3, 2, 1 and 0 bytes.
+        for (int largeur = 1; largeur <= 4; ++largeur)
+            QTest::addRow("width %d", largeur) << QRect(3, 2, largeur, 5) << egaux;
+        QTest::newRow("odd width, past the right and bottom edges") << QRect(35, 25, 11, 9) << egaux;
+        QTest::newRow("negative origin") << QRect(-3, -4, 7, 8) << egaux;
+        QTest::newRow("wholly outside") << QRect(100, 100, 5, 5) << egaux;
+        QTest::newRow("whole picture") << QRect(0, 0, 40, 30) << egaux;
+        QTest::newRow("taller surface, white rows below") << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
+        QTest::newRow("shorter surface, first rows only") << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
+    }
+    void memesOctetsQueQt()
+    {
+        QFETCH(QRect, rectangle);
+        QFETCH(FacteursEcran, facteurs);
+        const QImage source = imageMotif(40, 30);
+        const int x = rectangle.x(), y = rectangle.y(), largeur = rectangle.width(),
+                  hauteur = rectangle.height();
+
+        QByteArray attendu;
+        QBuffer tampon(&attendu);
+        tampon.open(QIODevice::WriteOnly);
+        QVERIFY(decouper(source, x, y, largeur, hauteur, facteurs, {}).save(&tampon, "BMP"));
+
+        // The storage of a larger earlier bitmap is reused without leaving its bytes behind.
+        QByteArray obtenu(100000, 'x');
+        EcrivainBmp().encoder(source, zoneBitmap(source.size(), x, y, largeur, hauteur, facteurs, {}),
+                              obtenu);
+        QCOMPARE(obtenu.size(), attendu.size());
+        QVERIFY(obtenu == attendu);
+    }
+};
+
+QTEST_MAIN(TestEcritureBmp)
+#include "test_ecriture_bmp.moc"
