@@ -1,0 +1,68 @@
+#include "Lanceur.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SousSanitiseur = true;
+#elif defined(__has_feature)
+constexpr bool SousSanitiseur = __has_feature(address_sanitizer);
+#else
+constexpr bool SousSanitiseur = false;
+#endif
+
+constexpr rlim_t SecondesProcesseur = 60;
+constexpr rlim_t OctetsMemoire = rlim_t(3) << 29;
+
+void borner(int ressource, rlim_t valeur)
+{
+    const rlimit limite{valeur, valeur};
+    setrlimit(ressource, &limite);
+}
+
+} // namespace
+
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier)
+{
+    QProcess qmb2kel;
+    qmb2kel.setChildProcessModifier([tailleMaxFichier] {
+        borner(RLIMIT_CPU, SecondesProcesseur);
+        if (!SousSanitiseur)
+            borner(RLIMIT_AS, OctetsMemoire);
+        if (tailleMaxFichier > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            borner(RLIMIT_FSIZE, rlim_t(tailleMaxFichier));
+        }
+    });
+    qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
+    qmb2kel.waitForFinished(300000);
+    return {qmb2kel.exitStatus() == QProcess::NormalExit, qmb2kel.exitCode(),
+            QString::fromUtf8(qmb2kel.readAllStandardOutput()),
+            QString::fromUtf8(qmb2kel.readAllStandardError())};
+}
+
+QStringList empreinte(const QString &dossier)
+{
+    QStringList lignes;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        QString ligne = info.filePath();
+        QFile fichier(info.filePath());
+        if (info.isFile() && !info.isSymLink() && fichier.open(QIODevice::ReadOnly))
+            ligne +=
+                u' ' + QString::fromLatin1(
+                           QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256).toHex());
+        lignes.append(ligne);
+    }
+    lignes.sort();
+    return lignes;
+}

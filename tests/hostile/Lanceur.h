@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct Execution
+{
+    bool termine = false; // exited by itself rather than killed by a signal or a bound
+    int code = -1;
+    QString sortie, erreurs;
+    // The last line of the standard error, where qmb2kel reports a failure after any warning of Qt's.
+    QString message() const { return erreurs.trimmed().section(u'\n', -1); }
+};
+
+// qmb2kel as a user runs it, under bounds that only runaway behaviour reaches: a minute of processor
+// time and, outside sanitizer builds (whose shadow memory needs terabytes of address space), 1.5 GiB of
+// memory. tailleMaxFichier > 0 caps every file it writes, as a full disk would (writes fail with EFBIG).
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0);
+
+// Everything below the folder, with the contents of its files, to compare before and after a run.
+QStringList empreinte(const QString &dossier);

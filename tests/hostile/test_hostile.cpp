@@ -1,0 +1,273 @@
+// Hostile menus through qmb2kel, end to end: each is refused with its number and French sentence, or
+// converted, and nothing ever lands outside the output folder.
+
+#include "Archive.h"
+#include "Essai.h"
+#include "Lanceur.h"
+#include "Menu.h"
+#include "erreurs/Catalogue.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Type = EntreeArchive::Type;
+using Entrees = QList<EntreeArchive>;
+
+const QRect Bouton{4, 6, 20, 10};
+
+QStringList lignesBouton(const QString &x, const QString &y, const QString &l, const QString &h)
+{
+    return {QStringLiteral("[Bouton1]"), QStringLiteral("PosX=") + x, QStringLiteral("PosY=") + y,
+            QStringLiteral("Width=") + l, QStringLiteral("Height=") + h};
+}
+
+QStringList lignesParam(const QString &titre, const QString &auteur = QString())
+{
+    return {QStringLiteral("[Param]"), QStringLiteral("Title=") + titre, QStringLiteral("Author=") + auteur,
+            QStringLiteral("Mail="), QStringLiteral("Page=")};
+}
+
+QStringList bouton()
+{
+    return lignesBouton(QString::number(Bouton.x()), QString::number(Bouton.y()),
+                        QString::number(Bouton.width()), QString::number(Bouton.height()));
+}
+
+// A small real menu: Btn.ini, the three pictures, music.
+Entrees menuDeBase()
+{
+    DescriptionMenu description;
+    description.titre = QStringLiteral("Hostile");
+    description.boutons = 2;
+    description.taille = QSize(64, 48);
+    description.icone = description.filtre = false;
+    description.tailleMusique = 512;
+    return fabriquerMenu(description).entrees;
+}
+
+QByteArray contenuDe(const Entrees &entrees, const QByteArray &nom)
+{
+    for (const EntreeArchive &entree : entrees)
+        if (entree.nom == nom)
+            return entree.contenu;
+    return {};
+}
+
+Entrees remplacer(Entrees entrees, const QByteArray &nom, const QByteArray &contenu)
+{
+    for (EntreeArchive &entree : entrees)
+        if (entree.nom == nom)
+            entree.contenu = contenu;
+    return entrees;
+}
+
+QByteArray avecBtnIni(const QStringList &lignes)
+{
+    return fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", btnIni(lignes)));
+}
+
+QByteArray avecMain(const QByteArray &image)
+{
+    return fabriquerArchive(remplacer(menuDeBase(), "Main.jpg", image));
+}
+
+QByteArray plus(const EntreeArchive &entree, FormatArchive format = FormatArchive::Zip)
+{
+    return fabriquerArchive(menuDeBase() << entree, format);
+}
+
+EntreeArchive special(Type type, const QByteArray &nom, const QByteArray &cible = {})
+{
+    return {nom, {}, type, cible};
+}
+
+// A tar whose only entry says it holds 2 GiB: past the bound before a byte is expanded.
+QByteArray bombe()
+{
+    QByteArray tar = fabriquerArchive({{"Music.mp3", "x"}}, FormatArchive::Tar).left(512);
+    if (!tar.startsWith("Music.mp3"))
+        qFatal("bombe: unexpected tar header");
+    const QByteArray taille = QByteArray::number(qint64(2) << 30, 8).rightJustified(11, '0');
+    tar.replace(124, 12, taille + '\0');
+    tar.replace(148, 8, QByteArray(8, ' '));
+    unsigned somme = 0;
+    for (const char octet : tar)
+        somme += static_cast<unsigned char>(octet);
+    tar.replace(148, 8, QByteArray::number(somme, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    return tar;
+}
+
+// The frame header of a baseline JPEG, made to claim 60000 x 60000 pixels.
+QByteArray jpegGeant()
+{
+    QByteArray image = contenuDe(menuDeBase(), "Main.jpg");
+    const qsizetype sof = image.indexOf("\xFF\xC0");
+    if (sof < 0)
+        qFatal("jpegGeant: no baseline frame header");
+    image.replace(sof + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+    return image;
+}
+
+Entrees foule(int combien)
+{
+    Entrees entrees = menuDeBase();
+    for (int n = 0; n < combien; ++n)
+        entrees.append({QByteArray::number(n) + ".txt", "x"});
+    return entrees;
+}
+
+QStringList dixMilleBoutons()
+{
+    QStringList lignes = lignesParam(QStringLiteral("Foule"));
+    for (int n = 0; n < 10000; ++n)
+        lignes += bouton();
+    return lignes;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void menu_data();
+    void menu();
+
+private:
+    QString chemin(const QString &nom) const { return m_bac.filePath(nom); }
+    QTemporaryDir m_bac;
+    QStringList m_temoin, m_temporaire;
+};
+
+void TestHostile::initTestCase()
+{
+    QVERIFY(m_bac.isValid());
+    QVERIFY(QDir().mkpath(chemin(QStringLiteral("temoin"))));
+    ecrireFichier(chemin(QStringLiteral("temoin/temoin.txt")), "témoin");
+    m_temoin = empreinte(chemin(QStringLiteral("temoin")));
+    m_temporaire = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void TestHostile::menu_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<int>("numero");         // 0: converted
+    QTest::addColumn<QString>("fichier");    // when converted, a file of the output folder...
+    QTest::addColumn<QByteArray>("extrait"); // ...that holds these bytes
+
+    const QByteArray fuite = QFile::encodeName(chemin(QStringLiteral("temoin/evade.txt")));
+    const QByteArray main = contenuDe(menuDeBase(), "Main.jpg");
+    const auto refus = [](const char *nom, const QByteArray &archive, Echec echec) {
+        QTest::newRow(nom) << archive << static_cast<int>(echec) << QString() << QByteArray();
+    };
+    const auto converti = [](const char *nom, const QByteArray &archive, const char *fichier,
+                             const QByteArray &extrait) {
+        QTest::newRow(nom) << archive << 0 << QString::fromUtf8(fichier) << extrait;
+    };
+
+    refus("entrée ../", plus({"../evade.txt", "x"}), Echec::EntreeHorsDestination);
+    refus("chemin absolu", plus({fuite, "x"}, FormatArchive::Tar), Echec::EntreeHorsDestination);
+    refus("lien symbolique", plus(special(Type::LienSymbolique, "lien", fuite)), Echec::EntreeInterdite);
+    refus("lien dur", plus(special(Type::LienDur, "dur", "Btn.ini"), FormatArchive::Tar),
+          Echec::EntreeInterdite);
+    refus("périphérique", plus(special(Type::Peripherique, "nul"), FormatArchive::Tar),
+          Echec::EntreeInterdite);
+    refus("tube nommé", plus(special(Type::Fifo, "tube"), FormatArchive::Tar), Echec::EntreeInterdite);
+    converti("nom Windows-1252 (zip)", plus({"caf\xE9.txt", "x", Type::Fichier, {}, false}), "Hostile.kel",
+             "[Format]");
+    converti("nom non UTF-8 (tar)", plus({"\xE9t\xE9.txt", "x"}, FormatArchive::Tar), "Hostile.kel",
+             "[Format]");
+    refus("nom indécodable (zip)", plus({"x\x81y.txt", "x", Type::Fichier, {}, false}),
+          Echec::ArchiveIllisible);
+    refus("nom en double", plus({"Btn.ini", "x"}), Echec::EntreeEnDouble);
+    converti("main.jpg à côté de Main.jpg",
+             fabriquerArchive(Entrees{{"main.jpg", "pas la bonne image"}} + menuDeBase()), "ImageFond.jpg",
+             main);
+    refus("bombe de décompression", bombe(), Echec::ArchiveTropVolumineuse);
+    refus("10 001 éléments", fabriquerArchive(foule(10001)), Echec::ArchiveTropVolumineuse);
+    const QByteArray entiere = fabriquerArchive(menuDeBase());
+    refus("archive tronquée", entiere.left(entiere.size() / 2), Echec::ArchiveIllisible);
+    refus("élément chiffré", marquerChiffree(entiere), Echec::EntreeChiffree);
+    refus("Btn.ini d'un mégaoctet sur une ligne", avecBtnIni(lignesParam(QString(1 << 20, u'A'))),
+          Echec::NomFichierIncorrect);
+    refus("Btn.ini de 17 Mio",
+          fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", QByteArray(17 << 20, '\r'))),
+          Echec::Depassement);
+    refus("10 000 boutons", avecBtnIni(dixMilleBoutons()), Echec::IndiceHorsLimites);
+    converti("nombres aux limites",
+             avecBtnIni(lignesParam(QStringLiteral("Limites")) +
+                        lignesBouton(QStringLiteral("32767"), QStringLiteral("-32768"), QStringLiteral("1"),
+                                     QStringLiteral("1"))),
+             "Limites.kel", "Bouton0_normal.bmp");
+    refus("nombre au-delà de 32767",
+          avecBtnIni(lignesParam(QStringLiteral("T")) + lignesBouton(QStringLiteral("32768"),
+                                                                     QStringLiteral("0"), QStringLiteral("5"),
+                                                                     QStringLiteral("5"))),
+          Echec::Depassement);
+    refus("nombre en deçà de -32768",
+          avecBtnIni(lignesParam(QStringLiteral("T")) +
+                     lignesBouton(QStringLiteral("0"), QStringLiteral("-32769"), QStringLiteral("5"),
+                                  QStringLiteral("5"))),
+          Echec::Depassement);
+    refus("largeur et hauteur de 32767",
+          avecBtnIni(lignesParam(QStringLiteral("T")) + lignesBouton(QStringLiteral("0"), QStringLiteral("0"),
+                                                                     QStringLiteral("32767"),
+                                                                     QStringLiteral("32767"))),
+          Echec::MemoireInsuffisante);
+    refus("Main.jpg qui n'est pas un JPEG", avecMain("GIF89a, pas un JPEG"), Echec::ImageIncorrecte);
+    refus("JPEG tronqué", avecMain(main.left(main.size() / 2)), Echec::ImageIncorrecte);
+    refus("JPEG de 60000 × 60000", avecMain(jpegGeant()), Echec::ImageIncorrecte);
+    refus("titre avec /", avecBtnIni(lignesParam(QStringLiteral("../dehors")) + bouton()),
+          Echec::NomFichierIncorrect);
+    converti("titre fait de points", avecBtnIni(lignesParam(QStringLiteral("..")) + bouton()), "...kel",
+             "[Bouton]");
+    converti("caractères de contrôle",
+             avecBtnIni(lignesParam(QStringLiteral("Contrôle"), QStringLiteral("a\x01\x1b[31m\x7f\tb")) +
+                        bouton()),
+             "Contrôle.kel", "\r\na\x01\x1b[31m\x7f\tb\r\n");
+}
+
+void TestHostile::menu()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(int, numero);
+    QFETCH(QString, fichier);
+    QFETCH(QByteArray, extrait);
+    const QString qmb = chemin(QStringLiteral("menu.qmb"));
+    const QString sortie = chemin(QStringLiteral("sortie"));
+    QVERIFY(QDir(sortie).removeRecursively());
+    ecrireFichier(qmb, archive);
+
+    const Execution e = lancerQmb2kel({qmb, sortie});
+    qInfo("%s", qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()));
+    QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
+    if (numero == 0) {
+        QCOMPARE(e.code, 0);
+        QCOMPARE(QFileInfo(e.sortie.trimmed()).absolutePath(), sortie);
+        QVERIFY2(lireFichier(QDir(sortie).filePath(fichier)).contains(extrait), qPrintable(fichier));
+    } else {
+        QCOMPARE(e.code, 1);
+        const QString debut =
+            QStringLiteral("Erreur n°%1 : %2").arg(numero).arg(descriptionDe(Echec(numero)));
+        QVERIFY2(e.message().startsWith(debut), qPrintable(e.erreurs));
+        QVERIFY(e.sortie.isEmpty());
+        QVERIFY(QDir(sortie).entryList({QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // Nothing outside the output folder: the witness beside it, the sandbox and the temporary folder.
+    QCOMPARE(empreinte(chemin(QStringLiteral("temoin"))), m_temoin);
+    QCOMPARE(QDir(m_bac.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"), QStringLiteral("temoin")}));
+    QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
+    for (const QFileInfo &info :
+         QDir(sortie).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(info.isFile() && !info.isSymLink(), qPrintable(info.fileName()));
+}
+
+QTEST_MAIN(TestHostile)
+#include "test_hostile.moc"

@@ -1,0 +1,156 @@
+// Faults around the output folder: the conversion fails, says so, and the earlier project stays whole.
+
+#include "Archive.h"
+#include "Conversion.h"
+#include "Essai.h"
+#include "Lanceur.h"
+#include "erreurs/Catalogue.h"
+#include "erreurs/Erreur.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Plain pictures compress to almost nothing, while the button's bitmap is large: a bound on the size
+// of files can let the archive expand and stop the conversion's own writes.
+QList<EntreeArchive> menu()
+{
+    const QByteArray ini =
+        btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=Pannes"), QStringLiteral("[Bouton1]"),
+                QStringLiteral("PosX=10"), QStringLiteral("PosY=10"), QStringLiteral("Width=300"),
+                QStringLiteral("Height=200")});
+    QImage uni(320, 240, QImage::Format_RGB32);
+    uni.fill(qRgb(40, 90, 160));
+    const QByteArray image = jpeg(uni);
+    return {{"Btn.ini", ini}, {"Main.jpg", image}, {"Hover.jpg", image}, {"Clic.jpg", image}};
+}
+
+constexpr qint64 TailleMaxFichier = 64 * 1024;
+
+// Stops the run at its first bitmap by moving the output folder away, as a user may do.
+class StatutDeplaceur : public Statut
+{
+public:
+    StatutDeplaceur(QString de, QString vers) : m_de(std::move(de)), m_vers(std::move(vers)) {}
+    void mess(const QString &m) override
+    {
+        if (m.startsWith(QStringLiteral("Découpage")) && QFileInfo::exists(m_de))
+            QVERIFY(QDir().rename(m_de, m_vers));
+    }
+
+private:
+    QString m_de, m_vers;
+};
+
+} // namespace
+
+class TestPannes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void projetEnLectureSeule();
+    void dossierEnLectureSeule();
+    void disquePlein();
+    void dossierRetireEnCours();
+
+private:
+    QString chemin(const QString &nom) const { return m_bac->filePath(nom); }
+    QString qmb() const { return chemin(QStringLiteral("menu.qmb")); }
+    QString sortie() const { return chemin(QStringLiteral("sortie")); }
+    // A first conversion that leaves a whole project in the output folder.
+    void projetAnterieur();
+    void echoueSansRienPerdre(const Execution &e, Echec attendu, const QStringList &avant);
+
+    std::unique_ptr<QTemporaryDir> m_bac;
+};
+
+void TestPannes::init()
+{
+    m_bac = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_bac->isValid());
+    ecrireFichier(qmb(), fabriquerArchive(menu()));
+}
+
+void TestPannes::projetAnterieur()
+{
+    const Execution e = lancerQmb2kel({qmb(), sortie()});
+    QCOMPARE(e.code, 0);
+    QVERIFY(QFileInfo::exists(chemin(QStringLiteral("sortie/Pannes.kel"))));
+}
+
+void TestPannes::echoueSansRienPerdre(const Execution &e, Echec attendu, const QStringList &avant)
+{
+    QVERIFY(e.termine);
+    QCOMPARE(e.code, 1);
+    QVERIFY2(e.sortie.isEmpty(), "no project path is printed");
+    const QString debut =
+        QStringLiteral("Erreur n°%1 : %2").arg(static_cast<int>(attendu)).arg(descriptionDe(attendu));
+    QVERIFY2(e.message().startsWith(debut), qPrintable(e.erreurs));
+    QCOMPARE(empreinte(sortie()), avant);
+    QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());
+}
+
+void TestPannes::projetEnLectureSeule()
+{
+    projetAnterieur();
+    QVERIFY(QFile::setPermissions(chemin(QStringLiteral("sortie/Pannes.kel")), QFile::ReadOwner));
+    const QStringList avant = empreinte(sortie());
+    echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}), Echec::PermissionRefusee, avant);
+}
+
+void TestPannes::dossierEnLectureSeule()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into a folder without write permission: a read-only output folder stops "
+              "nothing for root; the read-only project file and the full disk cover root");
+    projetAnterieur();
+    QVERIFY(QFile::setPermissions(sortie(), QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList avant = empreinte(sortie());
+    const Execution e = lancerQmb2kel({qmb(), sortie()});
+    QVERIFY(QFile::setPermissions(sortie(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    echoueSansRienPerdre(e, Echec::PermissionRefusee, avant);
+}
+
+void TestPannes::disquePlein()
+{
+    projetAnterieur();
+    const QStringList avant = empreinte(sortie());
+    for (const EntreeArchive &entree : menu())
+        QVERIFY2(entree.contenu.size() < TailleMaxFichier, "the archive still expands under the bound");
+    echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}, TailleMaxFichier), Echec::DisquePlein, avant);
+}
+
+void TestPannes::dossierRetireEnCours()
+{
+    QTemporaryDir espace;
+    for (const EntreeArchive &entree : menu())
+        ecrireFichier(espace.filePath(QString::fromLatin1(entree.nom)), entree.contenu);
+    const QString travail = espace.filePath(QStringLiteral("Btn.ini|")) + sortie() + u'/';
+    QVERIFY(QDir().mkpath(sortie()));
+    StatutMemoire statut;
+    QString cheminProjet;
+    Conversion(statut, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail, cheminProjet);
+    const QString ailleurs = chemin(QStringLiteral("ailleurs"));
+    const QStringList avant = empreinte(sortie()).replaceInStrings(sortie(), ailleurs);
+
+    StatutDeplaceur deplaceur(sortie(), ailleurs);
+    try {
+        Conversion(deplaceur, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail, cheminProjet);
+        QFAIL("the run goes on without its output folder");
+    } catch (const Erreur &erreur) {
+        QCOMPARE(erreur.numero(), static_cast<int>(Echec::CheminIntrouvable));
+        QVERIFY2(erreur.description().contains(sortie()), qPrintable(erreur.description()));
+    }
+    QVERIFY2(!QFileInfo::exists(sortie()), "the output folder is not made again");
+    QCOMPARE(empreinte(ailleurs), avant);
+}
+
+QTEST_MAIN(TestPannes)
+#include "test_pannes.moc"
