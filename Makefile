@@ -25,3 +25,41 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make fuzz: builds the libFuzzer targets with clang into $(FUZZ_BUILD) and runs each for FUZZ_SECONDS,
+# keeping what they find under $(FUZZ_BUILD)/trouvailles/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+
+.PHONY: fuzz test-sanitize
+
+fuzz:
+	@./scripts/installer-dependances.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DPASSEREL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-cibles
+	./scripts/lancer-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# make test-sanitize: everything under gcc's AddressSanitizer and UBSan in $(SANITIZE_BUILD), every test,
+# the regression corpus of the fuzz targets included. Leaks are reported too: Qt leaves none that LSan sees
+# in these programs, so no suppression is needed.
+SANITIZE_BUILD ?= build-sanitize
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j$(JOBS)
+
+# make gui: registers the build tree's components for the current user and starts Passerel.
+.PHONY: gui
+gui: build
+	$(BUILD)/bin/inscrire-composant $(BUILD)/lib/libConvergo.so $(BUILD)/lib/libDesarchiveur.so
+	$(BUILD)/bin/passerel
+
+# make bench: times qmb2kel against the floor of the job and against cutting by hand with ImageMagick, on
+# menus made by fabrique-menu (kept in $(BUILD)/bench/menus). BENCH_RAPIDE=1 for a short run. Reports only.
+.PHONY: bench
+
+bench: build
+	@./scripts/installer-dependances.sh bench
+	/usr/bin/python3 bench/banc.py $(BUILD)

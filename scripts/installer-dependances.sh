@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# With "bench", also the public tools the benchmark compares against (make bench only).
+# With "fuzz", also clang and its libFuzzer runtime (make fuzz only). make test-sanitize needs nothing more:
+# gcc's AddressSanitizer and UBSan runtimes come with build-essential.
 set -euo pipefail
 
 paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev)
+paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick)
+[ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
+paquets_fuzz=(clang-14 libclang-rt-14-dev)
+[ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
 
 manquants=()
 for paquet in "${paquets[@]}"; do

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Times qmb2kel against the floor of the job and against cutting the buttons by hand.
+
+banc.py BUILD: BUILD is a built tree (bin/qmb2kel, bin/fabrique-menu). Menus, scratch folders and the
+results (resultats.md) go to BUILD/bench. BENCH_RAPIDE=1 makes a short run. The figures are reported,
+never checked against a limit: the benchmark informs, it does not gate.
+"""
+
+import json
+import os
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+from pathlib import Path
+
+RAPIDE = os.environ.get("BENCH_RAPIDE") == "1"
+TAILLES = [(640, 480), (1920, 1080)] if RAPIDE else [(640, 480), (1920, 1080), (3840, 2160)]
+BOUTONS = [1, 101] if RAPIDE else [1, 10, 101]
+EXECUTIONS = 3 if RAPIDE else 7
+# By hand, one convert per bitmap decodes a whole picture each time: only the first bitmaps are timed,
+# the rest is extrapolated linearly (every bitmap costs the same decoding).
+BITMAPS_A_LA_MAIN = 6 if RAPIDE else 12
+MUSIQUE = 4 << 20
+# Debian's ImageMagick, whatever other convert comes first on PATH.
+CONVERT = "/usr/bin/convert"
+
+ETATS = [("Main.jpg", "normal"), ("Hover.jpg", "survol"), ("Clic.jpg", "clc")]
+
+
+def executer(commande, **options):
+    resultat = subprocess.run(commande, **options)
+    if resultat.returncode != 0:
+        sys.exit(f"banc : échec de {shlex.join(commande)}\n{resultat.stderr or ''}")
+    return resultat
+
+
+def mediane(commande, travail, preparation, executions, echauffement=1):
+    """Median wall time and mean processor time (user + system), in seconds, of `commande`, run by
+    hyperfine without a shell in between."""
+    rapport = travail / "hyperfine.json"
+    executer(["hyperfine", "--shell=none", "--style=none", "--warmup", str(echauffement),
+              "--runs", str(executions), "--prepare", shlex.join(preparation),
+              "--export-json", str(rapport), shlex.join(commande)],
+             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    resultat = json.loads(rapport.read_text())["results"][0]
+    return resultat["median"], resultat["user"] + resultat["system"]
+
+
+def pic_memoire_ko(commande):
+    """Peak resident memory of one run, in KiB, as /usr/bin/time measures it."""
+    sortie = executer(["/usr/bin/time", "-f", "%M"] + commande, stdout=subprocess.DEVNULL,
+                      stderr=subprocess.PIPE, text=True)
+    return int(sortie.stderr.strip().splitlines()[-1])
+
+
+def fabriquer(construction, dossier, boutons, largeur, hauteur):
+    """The menu, made once and kept: the largest take a while to draw."""
+    fabrique = construction / "bin" / "fabrique-menu"
+    menu = dossier / f"menu-{boutons}b-{largeur}x{hauteur}.qmb"
+    if not menu.exists() or menu.stat().st_mtime < fabrique.stat().st_mtime:
+        executer([str(fabrique), "--boutons", str(boutons), "--taille", f"{largeur}x{hauteur}",
+                  "--musique", str(MUSIQUE), "--titre", "Banc", str(menu)], stdout=subprocess.DEVNULL)
+    return menu
+
+
+def boutons_du_menu(btn_ini):
+    """(PosX, PosY, Width, Height) of each button, in the order of Btn.ini."""
+    valeurs = []
+    for ligne in btn_ini.read_text(encoding="cp1252").splitlines():
+        cle, _, valeur = ligne.partition("=")
+        if cle in ("PosX", "PosY", "Width", "Height"):
+            valeurs.append(int(valeur))
+    return [tuple(valeurs[i:i + 4]) for i in range(0, len(valeurs), 4)]
+
+
+def mesurer(construction, travail, menu):
+    qmb2kel = str(construction / "bin" / "qmb2kel")
+    sortie = travail / "sortie"
+    vider = ["rm", "-rf", str(sortie)]
+
+    ours, processeur = mediane([qmb2kel, str(menu), str(sortie)], travail, vider, EXECUTIONS)
+    shutil.rmtree(sortie, ignore_errors=True)
+    memoire = pic_memoire_ko([qmb2kel, str(menu), str(sortie)])
+    tailles = [f.stat().st_size for f in sorted(sortie.iterdir())]
+
+    # The floor: unpack, decode each state picture once, write as many files and bytes as we do.
+    paquet, copie = travail / "paquet", travail / "plancher"
+    plancher = travail / "plancher.sh"
+    lignes = [f"mkdir -p {paquet} {copie}", f"bsdtar -xf {shlex.quote(str(menu))} -C {paquet}"]
+    lignes += [f"djpeg -bmp {paquet}/{image} > /dev/null" for image, _ in ETATS]
+    lignes.append(shlex.join([str(construction / "bench" / "ecrire-fichiers"), str(copie)] +
+                             [str(t) for t in tailles]))
+    plancher.write_text("set -e\n" + "\n".join(lignes) + "\n")
+    floor, _ = mediane(["sh", str(plancher)], travail, ["rm", "-rf", str(paquet), str(copie)], EXECUTIONS)
+
+    # By hand: one convert per bitmap, as a user's script would, on the pictures already unpacked.
+    executer(["sh", str(plancher)])
+    boutons = boutons_du_menu(paquet / "Btn.ini")
+    commandes = [[CONVERT, str(paquet / image), "-crop", f"{l}x{h}+{x}+{y}", "+repage",
+                  f"BMP3:{travail}/main/Bouton{n}_{suffixe}.bmp"]
+                 for n, (x, y, l, h) in enumerate(boutons) for image, suffixe in ETATS]
+    chronometres = commandes[:BITMAPS_A_LA_MAIN]
+    main = travail / "a-la-main.sh"
+    main.write_text("set -e\n" + f"mkdir -p {travail}/main\n" +
+                    "\n".join(shlex.join(c) for c in chronometres) + "\n")
+    a_la_main, _ = mediane(["sh", str(main)], travail, ["rm", "-rf", str(travail / "main")], 3, 0)
+    a_la_main *= len(commandes) / len(chronometres)
+    return {"ours": ours, "processeur": processeur, "floor": floor, "main": a_la_main, "extrapole": len(commandes) > len(chronometres),
+            "memoire": memoire / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
+
+
+def tableau(entetes, lignes):
+    texte = ["| " + " | ".join(entetes) + " |", "|" + "---|" * len(entetes)]
+    texte += ["| " + " | ".join(ligne) + " |" for ligne in lignes]
+    return "\n".join(texte)
+
+
+def rapport(mesures):
+    lignes = []
+    for (boutons, largeur, hauteur), m in mesures.items():
+        images = 3 * largeur * hauteur * 4 / 2**20
+        lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
+                       f"{m['ours']:.3f}", f"{m['floor']:.3f}",
+                       f"{m['main']:.1f}" + (" *" if m["extrapole"] else ""),
+                       f"{m['ours'] / m['floor']:.2f}", f"{m['main'] / m['ours']:.0f}",
+                       f"{m['memoire']:.0f}", f"{images:.0f}", f"{m['memoire'] - images:.0f}"])
+    texte = [tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
+                      "By hand (s)", "Ours / floor", "By hand / ours", "Peak (MiB)",
+                      "3 pictures (MiB)", "Peak − pictures (MiB)"], lignes),
+             "", f"Medians of {EXECUTIONS} runs. * By hand: the first {BITMAPS_A_LA_MAIN} bitmaps timed, "
+                 "extrapolated linearly to all of them.", ""]
+
+    # fabrique-menu makes the buttons of a small menu larger: the cost of a step is given per button
+    # and per MiB of bitmaps, since both grow; processor time too, which other loads on the machine
+    # disturb less than wall time.
+    croissance = []
+    for largeur, hauteur in TAILLES:
+        m = [mesures[(b, largeur, hauteur)] for b in BOUTONS]
+        pas = list(zip(zip(BOUTONS, m), zip(BOUTONS[1:], m[1:])))
+        par_bouton = [(mb["ours"] - ma["ours"]) / (b - a) * 1000 for (a, ma), (b, mb) in pas]
+        processeur = [(mb["processeur"] - ma["processeur"]) / (b - a) * 1000 for (a, ma), (b, mb) in pas]
+        par_mio = [(mb["ours"] - ma["ours"]) / max((mb["octets"] - ma["octets"]) / 2**20, 1e-9) * 1000
+                   for (_, ma), (_, mb) in pas]
+        croissance.append([f"{largeur}x{hauteur}", " / ".join(f"{x['ours']:.3f}" for x in m),
+                           " / ".join(f"{x:.2f}" for x in par_bouton),
+                           " / ".join(f"{x['processeur']:.3f}" for x in m),
+                           " / ".join(f"{x:.2f}" for x in processeur),
+                           " / ".join(f"{x['octets'] / 2**20:.1f}" for x in m),
+                           " / ".join(f"{x:.0f}" for x in par_mio)])
+    comptes = " / ".join(map(str, BOUTONS))
+    texte += [tableau(["Pictures", f"Ours for {comptes} buttons (s)", "ms per extra button, each step",
+                       f"Processor time for {comptes} buttons (s)", "Processor ms per extra button",
+                       f"Output MiB for {comptes} buttons", "ms per extra output MiB, each step"],
+                      croissance), ""]
+
+    petite = TAILLES[0]
+    taille = []
+    for boutons in BOUTONS:
+        base = mesures[(boutons, *petite)]["ours"]
+        taille.append([str(boutons)] + [f"{mesures[(boutons, l, h)]['ours'] / base:.2f} "
+                                        f"(pixels × {l * h / (petite[0] * petite[1]):.2f})"
+                                        for l, h in TAILLES[1:]])
+    texte.append(tableau(["Buttons"] + [f"Ours, {l}x{h} / {petite[0]}x{petite[1]}" for l, h in TAILLES[1:]],
+                         taille))
+    return "\n".join(texte) + "\n"
+
+
+def main():
+    construction = Path(sys.argv[1]).resolve()
+    travail = construction / "bench"
+    menus = travail / "menus"
+    menus.mkdir(parents=True, exist_ok=True)
+    executer(["c++", "-O2", "-std=c++20", "-o", str(travail / "ecrire-fichiers"),
+              str(Path(__file__).resolve().parent / "ecrire-fichiers.cpp")])
+    # qmb2kel unpacks into the temporary folder: the same file system as the floor's, and no one else's.
+    for nom in ("tmp", "runtime"):
+        (travail / nom).mkdir(mode=0o700, exist_ok=True)
+    os.environ.update(TMPDIR=str(travail / "tmp"), XDG_RUNTIME_DIR=str(travail / "runtime"),
+                      QT_QPA_PLATFORM="offscreen")
+
+    mesures = {}
+    for largeur, hauteur in TAILLES:
+        for boutons in BOUTONS:
+            menu = fabriquer(construction, menus, boutons, largeur, hauteur)
+            print(f"… {boutons} boutons, {largeur}x{hauteur}", file=sys.stderr, flush=True)
+            mesures[(boutons, largeur, hauteur)] = mesurer(construction, travail, menu)
+    texte = rapport(mesures)
+    (travail / "resultats.md").write_text(texte)
+    print(texte)
+
+
+if __name__ == "__main__":
+    main()
