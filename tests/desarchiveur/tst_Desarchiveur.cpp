@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "CreerDesarchiveur.h"
+#include "Essai.h"
 #include "erreurs/Catalogue.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@ namespace {
 
 using Type = EntreeArchive::Type;
 // Each path below a folder with what it holds; folders end with "/", links show their target.
-using Arbre = QMap<QString, QByteArray>;
 
 EntreeArchive fichier(const QByteArray &nom, const QByteArray &contenu = "contenu", bool nomUtf8 = true)
 {
@@ -67,29 +67,6 @@ QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
     for (int i = 0; i < combien; ++i)
         entrees.append(fichier(QByteArray::number(i) + ".bin", QByteArray(taille, 'x')));
     return entrees;
-}
-
-// Everything below `racine`, without following links.
-Arbre arbre(const QString &racine)
-{
-    Arbre contenu;
-    QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString chemin = QDir(racine).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            contenu[chemin] = "-> " + QFile::encodeName(info.symLinkTarget());
-        } else if (info.isDir()) {
-            contenu[chemin + QLatin1Char('/')] = {};
-        } else if (info.isFile()) {
-            QFile f(info.filePath());
-            contenu[chemin] = f.open(QIODevice::ReadOnly) ? f.readAll() : "<illisible>";
-        } else {
-            contenu[chemin] = "<spécial>";
-        }
-    }
-    return contenu;
 }
 
 // Low enough for the bombs and the crowd to stay small.

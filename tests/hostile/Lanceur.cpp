@@ -1,7 +1,5 @@
 #include "Lanceur.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 
@@ -46,23 +44,4 @@ Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier)
     return {qmb2kel.exitStatus() == QProcess::NormalExit, qmb2kel.exitCode(),
             QString::fromUtf8(qmb2kel.readAllStandardOutput()),
             QString::fromUtf8(qmb2kel.readAllStandardError())};
-}
-
-QStringList empreinte(const QString &dossier)
-{
-    QStringList lignes;
-    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        QString ligne = info.filePath();
-        QFile fichier(info.filePath());
-        if (info.isFile() && !info.isSymLink() && fichier.open(QIODevice::ReadOnly))
-            ligne +=
-                u' ' + QString::fromLatin1(
-                           QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha256).toHex());
-        lignes.append(ligne);
-    }
-    lignes.sort();
-    return lignes;
 }

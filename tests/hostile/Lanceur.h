@@ -16,6 +16,3 @@ struct Execution
 // time and, outside sanitizer builds (whose shadow memory needs terabytes of address space), 1.5 GiB of
 // memory. tailleMaxFichier > 0 caps every file it writes, as a full disk would (writes fail with EFBIG).
 Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0);
-
-// Everything below the folder, with the contents of its files, to compare before and after a run.
-QStringList empreinte(const QString &dossier);

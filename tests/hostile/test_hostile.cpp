@@ -141,7 +141,8 @@ private Q_SLOTS:
 private:
     QString chemin(const QString &nom) const { return m_bac.filePath(nom); }
     QTemporaryDir m_bac;
-    QStringList m_temoin, m_temporaire;
+    Arbre m_temoin;
+    QStringList m_temporaire;
 };
 
 void TestHostile::initTestCase()
@@ -149,7 +150,7 @@ void TestHostile::initTestCase()
     QVERIFY(m_bac.isValid());
     QVERIFY(QDir().mkpath(chemin(QStringLiteral("temoin"))));
     ecrireFichier(chemin(QStringLiteral("temoin/temoin.txt")), "témoin");
-    m_temoin = empreinte(chemin(QStringLiteral("temoin")));
+    m_temoin = arbre(chemin(QStringLiteral("temoin")));
     m_temporaire = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
@@ -260,7 +261,7 @@ void TestHostile::menu()
     }
 
     // Nothing outside the output folder: the witness beside it, the sandbox and the temporary folder.
-    QCOMPARE(empreinte(chemin(QStringLiteral("temoin"))), m_temoin);
+    QCOMPARE(arbre(chemin(QStringLiteral("temoin"))), m_temoin);
     QCOMPARE(QDir(m_bac.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"), QStringLiteral("temoin")}));
     QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);

@@ -66,7 +66,7 @@ private:
     QString sortie() const { return chemin(QStringLiteral("sortie")); }
     // A first conversion that leaves a whole project in the output folder.
     void projetAnterieur();
-    void echoueSansRienPerdre(const Execution &e, Echec attendu, const QStringList &avant);
+    void echoueSansRienPerdre(const Execution &e, Echec attendu, const Arbre &avant);
 
     std::unique_ptr<QTemporaryDir> m_bac;
 };
@@ -85,7 +85,7 @@ void TestPannes::projetAnterieur()
     QVERIFY(QFileInfo::exists(chemin(QStringLiteral("sortie/Pannes.kel"))));
 }
 
-void TestPannes::echoueSansRienPerdre(const Execution &e, Echec attendu, const QStringList &avant)
+void TestPannes::echoueSansRienPerdre(const Execution &e, Echec attendu, const Arbre &avant)
 {
     QVERIFY(e.termine);
     QCOMPARE(e.code, 1);
@@ -93,7 +93,7 @@ void TestPannes::echoueSansRienPerdre(const Execution &e, Echec attendu, const Q
     const QString debut =
         QStringLiteral("Erreur n°%1 : %2").arg(static_cast<int>(attendu)).arg(descriptionDe(attendu));
     QVERIFY2(e.message().startsWith(debut), qPrintable(e.erreurs));
-    QCOMPARE(empreinte(sortie()), avant);
+    QCOMPARE(arbre(sortie()), avant);
     QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());
 }
 
@@ -101,7 +101,7 @@ void TestPannes::projetEnLectureSeule()
 {
     projetAnterieur();
     QVERIFY(QFile::setPermissions(chemin(QStringLiteral("sortie/Pannes.kel")), QFile::ReadOwner));
-    const QStringList avant = empreinte(sortie());
+    const Arbre avant = arbre(sortie());
     echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}), Echec::PermissionRefusee, avant);
 }
 
@@ -112,7 +112,7 @@ void TestPannes::dossierEnLectureSeule()
               "nothing for root; the read-only project file and the full disk cover root");
     projetAnterieur();
     QVERIFY(QFile::setPermissions(sortie(), QFile::ReadOwner | QFile::ExeOwner));
-    const QStringList avant = empreinte(sortie());
+    const Arbre avant = arbre(sortie());
     const Execution e = lancerQmb2kel({qmb(), sortie()});
     QVERIFY(QFile::setPermissions(sortie(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     echoueSansRienPerdre(e, Echec::PermissionRefusee, avant);
@@ -121,7 +121,7 @@ void TestPannes::dossierEnLectureSeule()
 void TestPannes::disquePlein()
 {
     projetAnterieur();
-    const QStringList avant = empreinte(sortie());
+    const Arbre avant = arbre(sortie());
     for (const EntreeArchive &entree : menu())
         QVERIFY2(entree.contenu.size() < TailleMaxFichier, "the archive still expands under the bound");
     echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}, TailleMaxFichier), Echec::DisquePlein, avant);
@@ -138,7 +138,7 @@ void TestPannes::dossierRetireEnCours()
     QString cheminProjet;
     Conversion(statut, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail, cheminProjet);
     const QString ailleurs = chemin(QStringLiteral("ailleurs"));
-    const QStringList avant = empreinte(sortie()).replaceInStrings(sortie(), ailleurs);
+    const Arbre avant = arbre(sortie());
 
     StatutDeplaceur deplaceur(sortie(), ailleurs);
     try {
@@ -149,7 +149,7 @@ void TestPannes::dossierRetireEnCours()
         QVERIFY2(erreur.description().contains(sortie()), qPrintable(erreur.description()));
     }
     QVERIFY2(!QFileInfo::exists(sortie()), "the output folder is not made again");
-    QCOMPARE(empreinte(ailleurs), avant);
+    QCOMPARE(arbre(ailleurs), avant);
 }
 
 QTEST_MAIN(TestPannes)

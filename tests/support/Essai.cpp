@@ -3,6 +3,8 @@
 #include "pagecode/PageCode.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLibrary>
 #include <QTest>
@@ -50,4 +52,26 @@ int appelerExport(const char *bibliotheque, const char *fonction)
     QLibrary bib(QString::fromUtf8(bibliotheque));
     auto f = reinterpret_cast<int (*)()>(bib.resolve(fonction));
     return f ? f() : -1;
+}
+
+Arbre arbre(const QString &racine)
+{
+    Arbre contenu;
+    QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString chemin = QDir(racine).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            contenu[chemin] = "-> " + QFile::encodeName(info.symLinkTarget());
+        } else if (info.isDir()) {
+            contenu[chemin + QLatin1Char('/')] = {};
+        } else if (info.isFile()) {
+            QFile f(info.filePath());
+            contenu[chemin] = f.open(QIODevice::ReadOnly) ? f.readAll() : "<illisible>";
+        } else {
+            contenu[chemin] = "<spécial>";
+        }
+    }
+    return contenu;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets);
 QByteArray lireFichier(const QString &chemin);
+
+// What lies below a folder, by path relative to it, without following links: a folder as "path/" with no
+// content, a file with its bytes, a link as "-> target". Two snapshots compare equal when nothing changed.
+using Arbre = QMap<QString, QByteArray>;
+Arbre arbre(const QString &racine);
 
 // A picture whose every pixel differs from its neighbours, so that an offset by one shows.
 QImage imageMotif(int largeur, int hauteur);

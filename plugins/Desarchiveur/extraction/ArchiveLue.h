@@ -17,7 +17,7 @@ struct BlocDonnees
 };
 
 // One reading of an archive from its first byte, in any format and compression libarchive knows. Every
-// failure to read throws Erreur(ArchiveIllisible) naming the archive. Must live under LocaleUtf8.
+// failure to read throws Erreur(ArchiveIllisible) naming the archive. Must live under a UTF-8 LocaleDuFil.
 class ArchiveLue
 {
 public:

@@ -3,11 +3,11 @@
 #include "ArchiveLue.h"
 #include "Deploiement.h"
 #include "Inventaire.h"
-#include "LocaleUtf8.h"
 #include "NomEntree.h"
 #include "Systeme.h"
 #include "Verification.h"
 #include "erreurs/Erreur.h"
+#include "locale/LocaleDuFil.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -76,7 +76,11 @@ Plan inventorierFichier(int fichier, const QString &nom, const Limites &limites)
 
 QStringList extraireSurement(const DemandeExtraction &demande, const Limites &limites)
 {
-    const LocaleUtf8 locale;
+    const LocaleDuFil locale("C.UTF-8");
+    if (!locale.valide())
+        throw Erreur(
+            Echec::ArchiveIllisible,
+            QStringLiteral("Le système ne fournit pas le jeu de caractères UTF-8 (locale C.UTF-8)."));
     const QRegularExpression motif = motifDuFiltre(demande.filtre);
     const Descripteur fichier = ouvrirArchive(demande.archive);
     const Descripteur destination = ouvrirDestination(demande.destination);
