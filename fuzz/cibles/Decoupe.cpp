@@ -7,6 +7,7 @@
 #include "erreurs/Erreur.h"
 
 #include <QDataStream>
+#include <QImageReader>
 
 #include <array>
 #include <cmath>
@@ -48,13 +49,18 @@ void decoupe(const QByteArray &entree)
             source.setPixel(x, y, qRgb(x * 4, y * 4, 128));
     const FacteursEcran &f = Facteurs[facteurs % Facteurs.size()];
 
-    QImage bitmap;
+    // What the cutter writes, read back: a bitmap may be larger than Qt's default decoding limit.
+    QImageReader::setAllocationLimit(1024);
+    QByteArray fichier;
     try {
-        bitmap = decouper(source, TX, TY, TWidth, THeight, f, QStringLiteral("Bouton0_normal.bmp"));
+        const ZoneBitmap zone =
+            zoneBitmap(source.size(), TX, TY, TWidth, THeight, f, QStringLiteral("Bouton0_normal.bmp"));
+        EcrivainBmp().encoder(source, zone, fichier);
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);
         return;
     }
+    const QImage bitmap = QImage::fromData(fichier, "BMP").convertToFormat(QImage::Format_RGB32);
     exiger(bitmap.width() == std::lround(TWidth * f.horizontal / f.horizontal) &&
                bitmap.height() == std::lround(THeight * f.horizontal / f.vertical),
            "le bitmap a la taille du bouton en pixels");

@@ -36,8 +36,8 @@ private Q_SLOTS:
         QFETCH(FacteursEcran, facteurs);
         QFETCH(QSize, taille);
         const QImage source = imageMotif(40, 30);
-        const QImage bitmap = decouper(source, rectangle.x(), rectangle.y(), rectangle.width(),
-                                       rectangle.height(), facteurs, {});
+        const QImage bitmap = bitmapEcrit(source, rectangle.x(), rectangle.y(), rectangle.width(),
+                                          rectangle.height(), facteurs);
         QCOMPARE(bitmap.size(), taille);
         for (int y = 0; y < bitmap.height(); ++y)
             for (int x = 0; x < bitmap.width(); ++x) {
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QFETCH(int, hauteur);
         QFETCH(int, numero);
         try {
-            decouper(imageMotif(4, 4), 0, 0, largeur, hauteur, {}, QStringLiteral("Bouton7_clc.bmp"));
+            zoneBitmap(QSize(4, 4), 0, 0, largeur, hauteur, {}, QStringLiteral("Bouton7_clc.bmp"));
             QFAIL("the size should be refused");
         } catch (const Erreur &erreur) {
             QCOMPARE(erreur.numero(), numero);

@@ -7,7 +7,25 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <cstring>
+
 Q_DECLARE_METATYPE(FacteursEcran)
+
+namespace {
+
+// The bitmap as a picture, the slow way: a white surface and the rectangle copied onto it.
+QImage surfaceDeReference(const QImage &source, const ZoneBitmap &zone)
+{
+    QImage surface(zone.taille, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
+        std::memcpy(surface.scanLine(y - zone.origine.y()) + (zone.copie.left() - zone.origine.x()) * 4,
+                    source.constScanLine(y) + zone.copie.left() * 4,
+                    static_cast<size_t>(zone.copie.width()) * 4);
+    return surface;
+}
+
+} // namespace
 
 class TestEcritureBmp : public QObject
 {
@@ -37,15 +55,15 @@ private Q_SLOTS:
         const int x = rectangle.x(), y = rectangle.y(), largeur = rectangle.width(),
                   hauteur = rectangle.height();
 
+        const ZoneBitmap zone = zoneBitmap(source.size(), x, y, largeur, hauteur, facteurs, {});
         QByteArray attendu;
         QBuffer tampon(&attendu);
         tampon.open(QIODevice::WriteOnly);
-        QVERIFY(decouper(source, x, y, largeur, hauteur, facteurs, {}).save(&tampon, "BMP"));
+        QVERIFY(surfaceDeReference(source, zone).save(&tampon, "BMP"));
 
         // The storage of a larger earlier bitmap is reused without leaving its bytes behind.
         QByteArray obtenu(100000, 'x');
-        EcrivainBmp().encoder(source, zoneBitmap(source.size(), x, y, largeur, hauteur, facteurs, {}),
-                              obtenu);
+        EcrivainBmp().encoder(source, zone, obtenu);
         QCOMPARE(obtenu.size(), attendu.size());
         QVERIFY(obtenu == attendu);
     }

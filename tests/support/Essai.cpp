@@ -1,5 +1,7 @@
 #include "Essai.h"
 
+#include "Decoupe.h"
+
 #include "pagecode/PageCode.h"
 
 #include <QBuffer>
@@ -74,4 +76,12 @@ Arbre arbre(const QString &racine)
         }
     }
     return contenu;
+}
+
+QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
+                   const FacteursEcran &facteurs)
+{
+    QByteArray fichier;
+    EcrivainBmp().encoder(source, zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, {}), fichier);
+    return QImage::fromData(fichier, "BMP").convertToFormat(QImage::Format_RGB32);
 }

@@ -2,6 +2,7 @@
 
 #include "BoiteMessage.h"
 #include "Statut.h"
+#include "ecran/FacteursEcran.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -27,6 +28,10 @@ QByteArray jpeg(const QImage &image);
 
 // Calls one of a component library's parameterless exports (DllRegisterServer...); -1 when it is missing.
 int appelerExport(const char *bibliotheque, const char *fonction);
+
+// The bitmap the cutter writes for this rectangle, decoded back. Throws Erreur as the cutter does.
+QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
+                   const FacteursEcran &facteurs);
 
 // Btn.ini lines joined with CR LF, in Windows-1252.
 QByteArray btnIni(const QStringList &lignes);

@@ -4,8 +4,6 @@
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
 
-#include <cstring>
-
 namespace {
 
 // Far above any real button, and low enough that a hostile size fails cleanly instead of exhausting memory.
@@ -38,21 +36,6 @@ ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeig
     const QRect copie =
         QRect(TX, TY, std::min(TWidth, largeur), std::min(THeight, hauteur)) & QRect(QPoint(0, 0), source);
     return {QSize(largeur, hauteur), QPoint(TX, TY), copie};
-}
-
-QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, const FacteursEcran &facteurs,
-                const QString &nomBitmap)
-{
-    const ZoneBitmap zone = zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, nomBitmap);
-    QImage surface(zone.taille, QImage::Format_RGB32);
-    if (surface.isNull())
-        throw Erreur(Echec::MemoireInsuffisante, nomBitmap);
-    surface.fill(Qt::white);
-    for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
-        std::memcpy(surface.scanLine(y - TY) + (zone.copie.left() - TX) * 4,
-                    source.constScanLine(y) + zone.copie.left() * 4,
-                    static_cast<size_t>(zone.copie.width()) * 4);
-    return surface;
 }
 
 void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,

@@ -5,7 +5,6 @@
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
 
-#include <QImage>
 #include <QString>
 
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
@@ -14,9 +13,6 @@
 // it is white. Throws Erreur, naming nomBitmap, for a size that is not positive or too large to hold.
 ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
                       const FacteursEcran &facteurs, const QString &nomBitmap);
-// The same bitmap as a picture.
-QImage decouper(const QImage &source, int TX, int TY, int TWidth, int THeight, const FacteursEcran &facteurs,
-                const QString &nomBitmap);
 
 // Cuts the button bitmaps of one run into the output folder.
 class Decoupeur
