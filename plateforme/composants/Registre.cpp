@@ -10,6 +10,7 @@
 namespace {
 
 const QString Section = QStringLiteral("Classes");
+const QString NomFichier = QStringLiteral("passerel/composants.ini");
 
 using Inscriptions = QList<std::pair<QString, QString>>;
 
@@ -39,8 +40,8 @@ namespace Registre {
 
 QString cheminFichier()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/passerel/composants.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           NomFichier;
 }
 
 void inscrire(const QStringList &classes, const QString &bibliotheque)
@@ -62,7 +63,14 @@ void desinscrire(const QStringList &classes)
 
 QString bibliothequeDe(const QString &classe)
 {
-    return FichierIni::lire(cheminFichier()).valeur(Section, classe);
+    // locateAll gives the user's file first, then the system's in $XDG_CONFIG_DIRS order.
+    for (const QString &fichier :
+         QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, NomFichier)) {
+        const FichierIni ini = FichierIni::lire(fichier);
+        if (ini.cles(Section).contains(classe))
+            return ini.valeur(Section, classe);
+    }
+    return {};
 }
 
 } // namespace Registre

@@ -50,6 +50,17 @@ int numeroDeCreation(const QString &classe)
     return echec ? echec->numero() : 0;
 }
 
+// Writes the system-wide registry, as an installed package does, under the first $XDG_CONFIG_DIRS folder.
+void inscrireSysteme(const QString &classe, const QString &bibliotheque)
+{
+    const QString dossier =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").section(QLatin1Char(':'), 0, 0) + QStringLiteral("/passerel");
+    QVERIFY(QDir().mkpath(dossier));
+    QFile fichier(dossier + QStringLiteral("/composants.ini"));
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write("[Classes]\n" + classe.toUtf8() + '=' + bibliotheque.toUtf8() + '\n');
+}
+
 struct Execution
 {
     int code;
@@ -88,9 +99,15 @@ private slots:
         QVERIFY2(!configuration.isEmpty(),
                  "XDG_CONFIG_HOME doit désigner un dossier privé (lancer par ctest).");
         QVERIFY(Registre::cheminFichier().startsWith(configuration + QLatin1Char('/')));
+        QVERIFY2(!qEnvironmentVariableIsEmpty("XDG_CONFIG_DIRS"),
+                 "XDG_CONFIG_DIRS doit désigner un dossier privé (lancer par ctest).");
     }
 
-    void init() { QFile::remove(Registre::cheminFichier()); }
+    void init()
+    {
+        QFile::remove(Registre::cheminFichier());
+        inscrireSysteme(QStringLiteral("Passerel.Essai.Aucune"), QString());
+    }
 
     void inscriptionParLeComposant()
     {
@@ -147,6 +164,21 @@ private slots:
         QCOMPARE(numeroDeCreation(Premiere), static_cast<int>(Echec::ClasseNonInscrite));
         QCOMPARE(inscriteDans(Seconde), CheminEssai);
         QCOMPARE(numeroDeCreation(Seconde), 0);
+    }
+
+    // An installed system serves every user without a per-user step; a user's own entry still wins, and
+    // the user's registrations never write into the system's file.
+    void registreDuSysteme()
+    {
+        inscrireSysteme(Premiere, CheminEssai);
+        QCOMPARE(numeroDeCreation(Premiere), 0);
+        QCOMPARE(numeroDeCreation(Seconde), static_cast<int>(Echec::ClasseNonInscrite));
+
+        Registre::inscrire({Premiere}, QDir::temp().filePath(QStringLiteral("disparue.so")));
+        QCOMPARE(numeroDeCreation(Premiere), static_cast<int>(Echec::BibliothequeIntrouvable));
+
+        Registre::desinscrire({Premiere});
+        QCOMPARE(numeroDeCreation(Premiere), 0);
     }
 
     void echecsDeCreation_data()
