@@ -3,16 +3,25 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <functional>
+
 namespace {
 
-QImage dessiner(const std::function<void(QPainter &)> &dessin)
+// Drawings are made on a 32 x 32 grid and scaled, so that every size is drawn, not stretched.
+QImage dessiner(int taille, const std::function<void(QPainter &)> &dessin)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    QImage image(taille, taille, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter peintre(&image);
     peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.scale(taille / 32.0, taille / 32.0);
     dessin(peintre);
     peintre.end();
+    return image;
+}
+
+QImage en256Couleurs(const QImage &image)
+{
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdAlphaDither);
 }
 
@@ -42,9 +51,9 @@ void fleche(QPainter &peintre, QPointF de, QPointF a, const QColor &couleur)
 
 namespace Icones {
 
-QImage programme()
+QImage programmeEnTaille(int taille)
 {
-    return dessiner([](QPainter &p) {
+    return dessiner(taille, [](QPainter &p) {
         p.setPen(QPen(QColor(0x5a, 0x36, 0x0c), 1.5));
         p.setBrush(QColor(0xf0, 0x9a, 0x2c));
         p.drawPath(feuille({3, 2, 16, 21}));
@@ -55,9 +64,9 @@ QImage programme()
     });
 }
 
-QImage menuQmb()
+QImage menuQmbEnTaille(int taille)
 {
-    return dessiner([](QPainter &p) {
+    return dessiner(taille, [](QPainter &p) {
         p.setPen(QPen(QColor(0x5a, 0x36, 0x0c), 1.5));
         p.setBrush(QColor(0x1d, 0x3d, 0x5c));
         p.drawRoundedRect(QRectF(2, 4, 28, 24), 3, 3);
@@ -67,9 +76,19 @@ QImage menuQmb()
     });
 }
 
+QImage programme()
+{
+    return en256Couleurs(programmeEnTaille(32));
+}
+
+QImage menuQmb()
+{
+    return en256Couleurs(menuQmbEnTaille(32));
+}
+
 QImage projetKel()
 {
-    return dessiner([](QPainter &p) {
+    return en256Couleurs(dessiner(32, [](QPainter &p) {
         p.setPen(QPen(QColor(0x12, 0x3a, 0x5c), 1.5));
         p.setBrush(Qt::white);
         p.drawPath(feuille({5, 2, 22, 28}));
@@ -79,7 +98,7 @@ QImage projetKel()
         p.setBrush(QColor(0x1e, 0x6b, 0x2e));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(10, 7), 2.5, 2.5);
-    });
+    }));
 }
 
 } // namespace Icones

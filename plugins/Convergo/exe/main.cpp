@@ -4,18 +4,30 @@
 #include "Icones.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(Form1::Titre);
+    QApplication::setApplicationName(QStringLiteral("passerel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
+    QApplication::setDesktopFileName(QStringLiteral("fr.passerel.Passerel"));
     QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(Form1::Titre);
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addPositionalArgument(QStringLiteral("FICHIER.qmb"),
+                                  QStringLiteral("Le menu à convertir, déjà choisi à l'ouverture."),
+                                  QStringLiteral("[FICHIER.qmb]"));
+    options.process(application);
 
     Form1 fenetre;
     // A file manager's "open with" gives the file on the command line.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
-        fenetre.proposerFichier(arguments.at(1));
+    if (const QStringList fichiers = options.positionalArguments(); !fichiers.isEmpty())
+        fenetre.proposerFichier(fichiers.first());
     fenetre.exec();
     return 0;
 }
