@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# test_paquet.sh CONSTRUCTION: builds the Debian package with CPack and checks it unpacked into a root of
+# its own, so that make test needs neither root nor a change to the machine.
+set -euo pipefail
+construction=$1
+travail=$(mktemp -d "${TMPDIR:-/tmp}/test-paquet.XXXXXX")
+trap 'rm -rf "$travail"' EXIT
+
+cpack --config "$construction/CPackConfig.cmake" -B "$travail/cpack" >"$travail/cpack.log" 2>&1 || {
+    cat "$travail/cpack.log" >&2
+    exit 1
+}
+paquet=$(echo "$travail"/cpack/passerel_*.deb)
+dpkg-deb -x "$paquet" "$travail/racine"
+"$(dirname "$0")/verifier-paquet.sh" "$paquet" "$travail/racine" "$construction"

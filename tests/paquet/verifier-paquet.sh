@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# verifier-paquet.sh PAQUET RACINE CONSTRUCTION
+# Checks the Debian package PAQUET as installed under RACINE: "/" after a real installation, or a folder
+# it was unpacked into (dpkg-deb -x). CONSTRUCTION is the build folder: its qmb2kel is the reference the
+# installed one must match, byte for byte, and it holds the sample menu and convertir-par-composant.
+# Needs nothing of the user's: give it a private HOME, TMPDIR and XDG_CONFIG_HOME.
+set -euo pipefail
+
+paquet=$1
+racine=${2%/}
+construction=$3
+exemple=$construction/examples/Accueil.qmb
+travail=$(mktemp -d "${TMPDIR:-/tmp}/verifier-paquet.XXXXXX")
+trap 'rm -rf "$travail"' EXIT
+
+etape() { echo "-- $*"; }
+echec() {
+    echo "ÉCHEC : $*" >&2
+    exit 1
+}
+identiques() { diff -r "$1" "$2" >/dev/null || echec "$3 : $(diff -rq "$1" "$2" | head -5)"; }
+
+etape "Dépendances déclarées"
+depends=$(dpkg-deb -f "$paquet" Depends)
+for dependance in libqt6core6 libqt6gui6 libqt6widgets6 libarchive13 qt6-qpa-plugins; do
+    grep -qw "$dependance" <<<"$depends" || echec "$dependance manque dans « $depends »"
+done
+
+etape "Fichiers installés"
+for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini \
+    usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
+    usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1 \
+    usr/share/man/man1/passerel.1; do
+    [ -f "$racine/$fichier" ] || echec "$fichier n'est pas installé"
+done
+for taille in 16 22 24 32 48 64 128 256; do
+    for icone in apps/fr.passerel.Passerel.png mimetypes/application-x-qmb.png; do
+        chemin=$racine/usr/share/icons/hicolor/${taille}x${taille}/$icone
+        file -b "$chemin" | grep -q "PNG image data, $taille x $taille" || echec "$chemin : $(file -b "$chemin")"
+    done
+done
+# Every library the system-wide registry names is where it says, and nothing points into the build.
+bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini")
+[ "$(wc -l <<<"$bibliotheques")" -eq 2 ] || echec "le registre du système doit nommer deux bibliothèques"
+for bibliotheque in $bibliotheques; do
+    case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
+    [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
+done
+dans_construction=$(realpath "$construction")
+while read -r fichier; do
+    ! grep -qF "$dans_construction" "$racine/${fichier#./}" || echec "$fichier désigne le dossier de construction"
+done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
+
+etape "Validateurs"
+desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
+appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml"
+for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1; do
+    avertissements=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+    [ -z "$avertissements" ] || echec "$page : $avertissements"
+done
+
+etape "Versions"
+[ "$("$racine/usr/bin/qmb2kel" --version)" = "qmb2kel 1.3.3" ] || echec "qmb2kel --version"
+[ "$(QT_QPA_PLATFORM=offscreen "$racine/usr/bin/passerel" --version)" = "passerel 1.0" ] ||
+    echec "passerel --version"
+
+etape "qmb2kel installé, sur le menu d'exemple"
+"$construction/bin/qmb2kel" "$exemple" "$travail/reference" >/dev/null
+projet=$(env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" "$exemple" "$travail/qmb2kel" | tail -n 1)
+[ -f "$projet" ] || echec "qmb2kel n'a pas donné de projet"
+identiques "$travail/reference" "$travail/qmb2kel" "qmb2kel installé"
+
+etape "Convergo par le registre du système, sans inscription de l'utilisateur"
+configuration_systeme=$racine/etc/xdg
+if [ "$racine" != "" ]; then
+    # Unpacked: the registry names /usr/..., which lives under the root here.
+    configuration_systeme=$travail/xdg
+    mkdir -p "$configuration_systeme/passerel"
+    sed "s|=/|=$racine/|" "$racine/etc/xdg/passerel/composants.ini" >"$configuration_systeme/passerel/composants.ini"
+fi
+# Passerel creates the output folder before it calls Convergo.
+mkdir "$travail/composant"
+dossier_bibliotheques=$racine$(dirname "$(head -n 1 <<<"$bibliotheques")")
+XDG_CONFIG_HOME=$travail/utilisateur XDG_CONFIG_DIRS=$configuration_systeme QT_QPA_PLATFORM=offscreen \
+    LD_LIBRARY_PATH=$dossier_bibliotheques \
+    "$construction/bin/convertir-par-composant" "$exemple" "$travail/composant" >/dev/null
+identiques "$travail/reference" "$travail/composant" "Convergo installé"
+
+etape "Type .qmb, ouvert avec Passerel"
+donnees=$racine/usr/share
+if [ "$racine" != "" ]; then
+    # Unpacked: what the package's triggers do on installation.
+    update-mime-database "$donnees/mime"
+    update-desktop-database "$donnees/applications"
+fi
+export XDG_DATA_HOME=$travail/donnees XDG_DATA_DIRS=$donnees:/usr/share
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+type=$(xdg-mime query filetype "$exemple")
+[ "$type" = "application/x-qmb" ] || echec "type de $exemple : $type"
+application=$(xdg-mime query default application/x-qmb)
+[ "$application" = "fr.passerel.Passerel.desktop" ] || echec "application par défaut des .qmb : « $application »"
+
+echo "Paquet vérifié : $paquet"
