@@ -5,7 +5,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test clean
+.PHONY: all deps build demo test clean package
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make package: the Debian package of everything installed, into $(BUILD)/passerel_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack
 
 # make fuzz: builds the libFuzzer targets with clang into $(FUZZ_BUILD) and runs each for FUZZ_SECONDS,
 # keeping what they find under $(FUZZ_BUILD)/trouvailles/.

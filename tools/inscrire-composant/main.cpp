@@ -1,12 +1,11 @@
 #include "erreurs/Erreur.h"
+#include "locale/TraductionQt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLibraryInfo>
 #include <QTextStream>
-#include <QTranslator>
 
 namespace {
 
@@ -40,10 +39,7 @@ void signaler(const Erreur &erreur)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    // Qt's own words of the help and of its complaints, in French when Qt's translations are installed.
-    QTranslator traduction;
-    if (traduction.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traduction);
+    traduireQtEnFrancais();
 
     QCommandLineParser analyse;
     analyse.setApplicationDescription(

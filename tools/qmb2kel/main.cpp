@@ -5,6 +5,7 @@
 #include "Lot.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
+#include "locale/TraductionQt.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
 {
     choisirPlateforme();
     QGuiApplication application(argc, argv);
+    traduireQtEnFrancais();
     QGuiApplication::setApplicationName(QStringLiteral("qmb2kel"));
     QGuiApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(Version::Majeure).arg(Version::Mineure).arg(Version::Revision));

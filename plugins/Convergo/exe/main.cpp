@@ -2,6 +2,7 @@
 
 #include "Form1.h"
 #include "Icones.h"
+#include "locale/TraductionQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    traduireQtEnFrancais();
     QApplication::setApplicationName(QStringLiteral("passerel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
