@@ -1,6 +1,9 @@
 # make package: one Debian package of everything installed, its library dependencies worked out by
 # dpkg-shlibdeps from the binaries themselves.
 set(CPACK_GENERATOR DEB)
+# Packaging never builds: make package builds first, and test_paquet must not rebuild the tree while
+# other tests run from it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME passerel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "L'équipe Passerel <passerel@example.org>")
