@@ -46,9 +46,16 @@ for bibliotheque in $bibliotheques; do
     case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
     [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
 done
+# Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
+# paths in their diagnostics.
 dans_construction=$(realpath "$construction")
 while read -r fichier; do
-    ! grep -qF "$dans_construction" "$racine/${fichier#./}" || echec "$fichier désigne le dossier de construction"
+    chemin=$racine/${fichier#./}
+    if file -b "$chemin" | grep -q '^ELF'; then
+        ! readelf -d "$chemin" | grep -E 'RPATH|RUNPATH' | grep -qF "$dans_construction"
+    else
+        ! grep -qF "$dans_construction" "$chemin"
+    fi || echec "$fichier désigne le dossier de construction"
 done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
 
 etape "Validateurs"
