@@ -11,6 +11,11 @@ Erreur::Erreur(int numero, const QString &description)
 {
 }
 
+QString Erreur::enLigne() const
+{
+    return QStringLiteral("Erreur n°%1 : %2").arg(QString::number(m_numero), m_description);
+}
+
 const char *Erreur::what() const noexcept
 {
     return m_what.constData();

@@ -15,6 +15,8 @@ public:
 
     int numero() const noexcept { return m_numero; }
     const QString &description() const noexcept { return m_description; }
+    // "Erreur n°N : description", as the command-line programs print a failure.
+    QString enLigne() const;
     const char *what() const noexcept override;
 
 private:

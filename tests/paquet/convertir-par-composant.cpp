@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qPrintable(projet));
         return 0;
     } catch (const Erreur &erreur) {
-        std::fprintf(stderr, "Erreur n°%d : %s\n", erreur.numero(), qPrintable(erreur.description()));
+        std::fprintf(stderr, "%s\n", qPrintable(erreur.enLigne()));
         return 1;
     }
 }

@@ -29,9 +29,7 @@ void traiter(const QString &fichier, bool desinscrire)
 
 void signaler(const Erreur &erreur)
 {
-    QTextStream(stderr)
-        << QStringLiteral("Erreur n°%1 : %2").arg(QString::number(erreur.numero()), erreur.description())
-        << Qt::endl;
+    QTextStream(stderr) << erreur.enLigne() << Qt::endl;
 }
 
 } // namespace

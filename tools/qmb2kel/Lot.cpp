@@ -27,8 +27,7 @@ void CompteRendu::reussite(const QString &projet)
 
 void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
 {
-    m_erreurs << fichier << QStringLiteral(" : Erreur n°") << erreur.numero() << QStringLiteral(" : ")
-              << erreur.description() << Qt::endl;
+    m_erreurs << fichier << QStringLiteral(" : ") << erreur.enLigne() << Qt::endl;
 }
 
 QString nomDossierProjet(const QString &fichierQmb)

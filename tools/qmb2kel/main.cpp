@@ -27,8 +27,7 @@ void choisirPlateforme()
 
 void afficher(const Erreur &erreur)
 {
-    std::fprintf(stderr, "Erreur n°%d : %s\n", erreur.numero(),
-                 erreur.description().toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", erreur.enLigne().toLocal8Bit().constData());
 }
 
 int usageIncorrect(const QCommandLineParser &options, const QString &raison = {})
