@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -29,6 +32,69 @@ namespace {
         throw Erreur(Echec::PermissionRefusee, chemin);
     throw Erreur(Echec::ErreurEntreeSortie,
                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+// What waits to be made durable in this process: files written and renamed (Differee), and, within
+// EcrituresGroupees, files written under their temporary name with the target they will replace.
+struct EnAttente
+{
+    std::mutex verrou;
+    std::vector<QByteArray> fichiers;
+    std::vector<std::pair<QByteArray, QByteArray>> renommages; // temporary name, target
+    int groupes = 0;
+};
+
+EnAttente &enAttente()
+{
+    static EnAttente attente;
+    return attente;
+}
+
+QByteArray dossierDe(const QByteArray &chemin)
+{
+    const qsizetype barre = chemin.lastIndexOf('/');
+    return barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : chemin.left(barre);
+}
+
+void synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
+{
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | (dossier ? O_DIRECTORY : 0));
+    if (fd < 0) {
+        // A file that a later step of the run has removed or replaced needs nothing more.
+        if (errno == ENOENT)
+            return;
+        echouer(errno, QFile::decodeName(chemin));
+    }
+    const int resultat = !attendre ? ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE)
+                         : dossier ? ::fsync(fd)
+                                   : ::fdatasync(fd);
+    const int cause = errno;
+    ::close(fd);
+    if (resultat != 0)
+        echouer(cause, QFile::decodeName(chemin));
+}
+
+// The files' data first, then the folders that hold their new names. Every write-back is started before
+// any is waited for: the waits then find their data on the way, and the first one's journal commit
+// covers the others.
+void rendreDurables(const std::vector<QByteArray> &fichiers)
+{
+    for (const QByteArray &fichier : fichiers)
+        synchroniser(fichier, false, false);
+    std::set<QByteArray> dossiers;
+    for (const QByteArray &fichier : fichiers) {
+        synchroniser(fichier, false, true);
+        dossiers.insert(dossierDe(fichier));
+    }
+    for (const QByteArray &dossier : dossiers)
+        synchroniser(dossier, true, true);
+}
+
+std::vector<QByteArray> prendreFichiers()
+{
+    EnAttente &attente = enAttente();
+    const std::lock_guard garde(attente.verrou);
+    return std::exchange(attente.fichiers, {});
 }
 
 // The temporary file beside the target, removed unless it has replaced the target.
@@ -87,9 +153,11 @@ public:
         // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
         if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
             echec(errno);
-        if (durabilite == Durabilite::Fichier && ::fdatasync(m_fd) != 0)
-            echec(errno);
-        if (durabilite == Durabilite::Volume && ::syncfs(m_fd) != 0)
+        if (durabilite == Durabilite::Ensemble && attendreLeGroupe())
+            return;
+        if (durabilite == Durabilite::Ensemble)
+            rendreDurables(prendreFichiers());
+        if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
             echec(errno);
         const int fd = std::exchange(m_fd, -1);
         if (::close(fd) != 0)
@@ -97,9 +165,30 @@ public:
         if (::rename(m_nom.constData(), m_cible.constData()) != 0)
             echec(errno);
         m_valide = true;
+        if (durabilite == Durabilite::Differee) {
+            EnAttente &attente = enAttente();
+            const std::lock_guard garde(attente.verrou);
+            attente.fichiers.push_back(m_cible);
+        }
+        if (durabilite == Durabilite::Ensemble)
+            synchroniser(dossierDe(m_cible), true, true);
     }
 
 private:
+    // Within EcrituresGroupees the file keeps its temporary name, written whole, until valider().
+    bool attendreLeGroupe()
+    {
+        EnAttente &attente = enAttente();
+        const std::lock_guard garde(attente.verrou);
+        if (attente.groupes == 0)
+            return false;
+        if (::close(std::exchange(m_fd, -1)) != 0)
+            echec(errno);
+        attente.renommages.emplace_back(m_nom, m_cible);
+        m_valide = true;
+        return true;
+    }
+
     QString m_chemin;
     QByteArray m_cible;
     QByteArray m_nom;
@@ -156,4 +245,43 @@ void copierAtomiquement(const QString &source, const QString &destination, Durab
     Temporaire sortie(destination);
     copierNoyau(entree, sortie);
     sortie.valider(durabilite);
+}
+
+EcrituresGroupees::EcrituresGroupees()
+{
+    EnAttente &attente = enAttente();
+    const std::lock_guard garde(attente.verrou);
+    ++attente.groupes;
+}
+
+EcrituresGroupees::~EcrituresGroupees()
+{
+    EnAttente &attente = enAttente();
+    const std::lock_guard garde(attente.verrou);
+    if (--attente.groupes > 0)
+        return;
+    for (const auto &renommage : std::exchange(attente.renommages, {}))
+        ::unlink(renommage.first.constData());
+}
+
+void EcrituresGroupees::valider()
+{
+    std::vector<std::pair<QByteArray, QByteArray>> renommages;
+    {
+        EnAttente &attente = enAttente();
+        const std::lock_guard garde(attente.verrou);
+        renommages = std::exchange(attente.renommages, {});
+    }
+    std::vector<QByteArray> fichiers = prendreFichiers();
+    for (const auto &renommage : renommages)
+        fichiers.push_back(renommage.first);
+    rendreDurables(fichiers);
+    std::set<QByteArray> dossiers;
+    for (const auto &[temporaire, cible] : renommages) {
+        if (::rename(temporaire.constData(), cible.constData()) != 0)
+            echouer(errno, QFile::decodeName(cible));
+        dossiers.insert(dossierDe(cible));
+    }
+    for (const QByteArray &dossier : dossiers)
+        synchroniser(dossier, true, true);
 }

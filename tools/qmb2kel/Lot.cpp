@@ -2,6 +2,7 @@
 
 #include "ConversionFichier.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,9 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRend
     // to one folder.
     QHash<QString, QString> proprietaires;
     bool toutConverti = true;
+    // One flush for the whole batch: each project takes its name, and is reported, once all are on disk.
+    EcrituresGroupees groupe;
+    QStringList projets;
     for (qsizetype i = 0; i < fichiers.size(); ++i) {
         const QString &fichier = fichiers.at(i);
         compteRendu.debut(i + 1, fichiers.size(), fichier);
@@ -84,7 +88,7 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRend
             proprietaires.insert(nom, fichier);
             const QString projet = convertirDans(fichier, dossier);
             proprietaires.insert(QFileInfo(dossier).canonicalFilePath(), fichier);
-            compteRendu.reussite(projet);
+            projets.append(projet);
         } catch (const Erreur &erreur) {
             compteRendu.echec(fichier, erreur);
             toutConverti = false;
@@ -93,5 +97,14 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRend
             toutConverti = false;
         }
     }
+    try {
+        groupe.valider();
+    } catch (const Erreur &erreur) {
+        for (const QString &projet : std::as_const(projets))
+            compteRendu.echec(projet, erreur);
+        return false;
+    }
+    for (const QString &projet : std::as_const(projets))
+        compteRendu.reussite(projet);
     return toutConverti;
 }

@@ -77,9 +77,6 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(repTravail);
     LecteurLignes lignes(lireBtnIni(espace, DChe2(cheminBtnIni)));
-    // The pictures decode on the other cores while Btn.ini is read and the first bitmaps are cut.
-    images.preparer({espace.chemin(NomsConnus::ImageNormale), espace.chemin(NomsConnus::ImageSurvol),
-                     espace.chemin(NomsConnus::ImageClic)});
 
     const struct
     {
@@ -135,6 +132,9 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
-    EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
-        .ecrire(m_menu, espace, repSortie, CheminProjet);
+    // Everything that can refuse the menu has been checked: only now is anything written.
+    EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
+    m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
+    decoupeur.ecrire();
+    projet.ecrire(m_menu, espace, repSortie, CheminProjet);
 }
