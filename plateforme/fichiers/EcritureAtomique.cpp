@@ -7,10 +7,14 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,20 +78,50 @@ void synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
         echouer(cause, QFile::decodeName(chemin));
 }
 
+// Waits are made side by side: each flush of a file may cost the device a cache flush of its own, and the
+// block layer merges the flushes that arrive together.
+constexpr unsigned AttentesSimultanees = 32;
+
+void attendreTous(const std::vector<QByteArray> &chemins, bool dossiers)
+{
+    std::atomic<size_t> suivant = 0;
+    std::exception_ptr echec;
+    std::mutex verrouEchec;
+    const auto attendre = [&] {
+        for (size_t i = suivant++; i < chemins.size(); i = suivant++) {
+            try {
+                synchroniser(chemins[i], dossiers, true);
+            } catch (...) {
+                const std::lock_guard garde(verrouEchec);
+                echec = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> fils;
+    try {
+        for (unsigned n = 1; n < std::min<size_t>(AttentesSimultanees, chemins.size()); ++n)
+            fils.emplace_back(attendre);
+    } catch (const std::system_error &) {
+        // Fewer threads only make it slower.
+    }
+    attendre();
+    for (std::thread &fil : fils)
+        fil.join();
+    if (echec)
+        std::rethrow_exception(echec);
+}
+
 // The files' data first, then the folders that hold their new names. Every write-back is started before
-// any is waited for: the waits then find their data on the way, and the first one's journal commit
-// covers the others.
+// any is waited for, so that the waits find their data on the way.
 void rendreDurables(const std::vector<QByteArray> &fichiers)
 {
     for (const QByteArray &fichier : fichiers)
         synchroniser(fichier, false, false);
+    attendreTous(fichiers, false);
     std::set<QByteArray> dossiers;
-    for (const QByteArray &fichier : fichiers) {
-        synchroniser(fichier, false, true);
+    for (const QByteArray &fichier : fichiers)
         dossiers.insert(dossierDe(fichier));
-    }
-    for (const QByteArray &dossier : dossiers)
-        synchroniser(dossier, true, true);
+    attendreTous(std::vector<QByteArray>(dossiers.begin(), dossiers.end()), true);
 }
 
 std::vector<QByteArray> prendreFichiers()
