@@ -22,7 +22,7 @@ EXECUTIONS = 3 if RAPIDE else 7
 # 101 buttons on 1920x1080 covering this share of the picture together: the work follows what is cut.
 COUVERTURES = [5, 50] if RAPIDE else [5, 20, 50]
 # Peak memory by picture size, 101 buttons, then one menu of the largest pictures fabrique-menu draws.
-MEMOIRE = [(101, 1920, 1080), (101, 7680, 4320)] if RAPIDE else \
+MEMOIRE = [(101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)] if RAPIDE else \
     [(101, 640, 480), (101, 1920, 1080), (101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)]
 # By hand, one convert per bitmap decodes a whole picture each time: only the first bitmaps are timed,
 # the rest is extrapolated linearly (every bitmap costs the same decoding).
