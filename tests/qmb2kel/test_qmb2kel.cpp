@@ -174,7 +174,7 @@ private Q_SLOTS:
         }
 
         // One at a time and several at a time: the same bytes, the same lines in the same order.
-        for (const QString taches : {QStringLiteral("1"), QStringLiteral("3")}) {
+        for (const QString &taches : {QStringLiteral("1"), QStringLiteral("3")}) {
             const QString parent = dossier.filePath(QStringLiteral("parent-j") + taches);
             const Execution e =
                 executer(QStringList{QStringLiteral("-j"), taches, QStringLiteral("-o"), parent} + chemins);

@@ -66,7 +66,10 @@ int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
 
 int main(int argc, char *argv[])
 {
-    // No display, no platform plugin and no font: pictures are decoded and drawn in memory.
+    // No display, no platform plugin and no font: pictures are decoded and drawn in memory. A picture
+    // without a resolution of its own then gets 96 dpi, as on the screen the factors stand for by default,
+    // so that its bitmaps' headers are those Passerel writes there.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication application(argc, argv);
     traduireQtEnFrancais();
     QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
