@@ -38,14 +38,11 @@ namespace {
                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
 }
 
-// What waits to be made durable in this process: files written and renamed (Differee), and, within
-// EcrituresGroupees, files written under their temporary name with the target they will replace.
+// The files written and renamed (Differee) that wait to be made durable in this process.
 struct EnAttente
 {
     std::mutex verrou;
     std::vector<QByteArray> fichiers;
-    std::vector<std::pair<QByteArray, QByteArray>> renommages; // temporary name, target
-    int groupes = 0;
 };
 
 EnAttente &enAttente()
@@ -187,10 +184,13 @@ public:
         // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
         if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
             echec(errno);
-        if (durabilite == Durabilite::Ensemble && attendreLeGroupe())
-            return;
-        if (durabilite == Durabilite::Ensemble)
+        // Runs side by side share the list: one waits for another's flush, which may hold its own files.
+        static std::mutex flush;
+        std::unique_lock<std::mutex> tour(flush, std::defer_lock);
+        if (durabilite == Durabilite::Ensemble) {
+            tour.lock();
             rendreDurables(prendreFichiers());
+        }
         if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
             echec(errno);
         const int fd = std::exchange(m_fd, -1);
@@ -209,20 +209,6 @@ public:
     }
 
 private:
-    // Within EcrituresGroupees the file keeps its temporary name, written whole, until valider().
-    bool attendreLeGroupe()
-    {
-        EnAttente &attente = enAttente();
-        const std::lock_guard garde(attente.verrou);
-        if (attente.groupes == 0)
-            return false;
-        if (::close(std::exchange(m_fd, -1)) != 0)
-            echec(errno);
-        attente.renommages.emplace_back(m_nom, m_cible);
-        m_valide = true;
-        return true;
-    }
-
     QString m_chemin;
     QByteArray m_cible;
     QByteArray m_nom;
@@ -279,43 +265,4 @@ void copierAtomiquement(const QString &source, const QString &destination, Durab
     Temporaire sortie(destination);
     copierNoyau(entree, sortie);
     sortie.valider(durabilite);
-}
-
-EcrituresGroupees::EcrituresGroupees()
-{
-    EnAttente &attente = enAttente();
-    const std::lock_guard garde(attente.verrou);
-    ++attente.groupes;
-}
-
-EcrituresGroupees::~EcrituresGroupees()
-{
-    EnAttente &attente = enAttente();
-    const std::lock_guard garde(attente.verrou);
-    if (--attente.groupes > 0)
-        return;
-    for (const auto &renommage : std::exchange(attente.renommages, {}))
-        ::unlink(renommage.first.constData());
-}
-
-void EcrituresGroupees::valider()
-{
-    std::vector<std::pair<QByteArray, QByteArray>> renommages;
-    {
-        EnAttente &attente = enAttente();
-        const std::lock_guard garde(attente.verrou);
-        renommages = std::exchange(attente.renommages, {});
-    }
-    std::vector<QByteArray> fichiers = prendreFichiers();
-    for (const auto &renommage : renommages)
-        fichiers.push_back(renommage.first);
-    rendreDurables(fichiers);
-    std::set<QByteArray> dossiers;
-    for (const auto &[temporaire, cible] : renommages) {
-        if (::rename(temporaire.constData(), cible.constData()) != 0)
-            echouer(errno, QFile::decodeName(cible));
-        dossiers.insert(dossierDe(cible));
-    }
-    for (const QByteArray &dossier : dossiers)
-        synchroniser(dossier, true, true);
 }

@@ -26,17 +26,3 @@ PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArra
 PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination,
                                           Durabilite durabilite = Durabilite::Fichier);
 
-// While one lives, Ensemble writes wait for valider(): a batch of projects made durable once. Each such
-// file stays under its temporary name until then, so that a crash never leaves a project whose files are
-// not on disk. Without valider(), the waiting files are removed.
-class PLATEFORME_EXPORT EcrituresGroupees
-{
-public:
-    EcrituresGroupees();
-    ~EcrituresGroupees();
-    EcrituresGroupees(const EcrituresGroupees &) = delete;
-    EcrituresGroupees &operator=(const EcrituresGroupees &) = delete;
-
-    // Throws Erreur.
-    void valider();
-};

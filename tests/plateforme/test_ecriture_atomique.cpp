@@ -131,34 +131,6 @@ private slots:
         QCOMPARE(lire(chemin), Ancien);
         QCOMPARE(elements(dossier.path()), QStringList{QStringLiteral("menu.kel")});
     }
-
-    // Within a group, a project keeps its temporary name until the whole batch is on disk; a group given up
-    // leaves neither the project nor its temporary file.
-    void ecrituresGroupees_data()
-    {
-        QTest::addColumn<bool>("valide");
-        QTest::newRow("validated") << true;
-        QTest::newRow("given up") << false;
-    }
-    void ecrituresGroupees()
-    {
-        QFETCH(bool, valide);
-        QTemporaryDir dossier;
-        const QString bitmap = dossier.filePath(QStringLiteral("Bouton0_normal.bmp"));
-        const QString projet = dossier.filePath(QStringLiteral("Menu.kel"));
-        {
-            EcrituresGroupees groupe;
-            ecrireAtomiquement(bitmap, "BM", Durabilite::Differee);
-            ecrireAtomiquement(projet, "[Format]", Durabilite::Ensemble);
-            QVERIFY(!QFileInfo::exists(projet));
-            QCOMPARE(elements(dossier.path()).size(), 2);
-            if (valide)
-                groupe.valider();
-        }
-        QCOMPARE(lire(projet), valide ? QByteArray("[Format]") : QByteArray());
-        QCOMPARE(elements(dossier.path()).size(), valide ? 2 : 1);
-        QCOMPARE(lire(bitmap), QByteArray("BM"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestEcritureAtomique)
