@@ -96,7 +96,6 @@ int main(int argc, char *argv[])
     // The hostile classes: each is refused, and mutations of them walk the refusals' edges.
     ecrire(desarchiveur, QStringLiteral("profond.zip"), zipProfond(40, 3));
     ecrire(desarchiveur, QStringLiteral("zeros.zip"), zipDeZeros(1 << 20));
-    ecrire(desarchiveur, QStringLiteral("dossiers-absurdes.7z"), septZipDossiersAbsurdes());
     ecrire(desarchiveur, QStringLiteral("couches.tar.gz"), gzipEnCouches(3));
     ecrire(desarchiveur, QStringLiteral("menu.xar"), fabriquerArchive(menuNu.entrees, FormatArchive::Xar));
     ecrire(desarchiveur, QStringLiteral("menu.iso"),
@@ -112,5 +111,8 @@ int main(int argc, char *argv[])
     const QString conversion = racine.filePath(QStringLiteral("conversion"));
     ecrire(conversion, QStringLiteral("menu.zip"), fabriquerArchive(menu.entrees, FormatArchive::Zip));
     ecrire(conversion, QStringLiteral("nu.tar"), fabriquerArchive(menuNu.entrees, FormatArchive::Tar));
+    // Its reader asks for gigabytes, which only the helper's budget stops: through the conversion, which
+    // runs the helper, not in the fuzzer's own process.
+    ecrire(conversion, QStringLiteral("dossiers-absurdes.7z"), septZipDossiersAbsurdes());
     return 0;
 }
