@@ -1,7 +1,7 @@
 // passerel-desarchiveur ARCHIVE DESTINATION FILTRE REMPLACER OCTETS ENTREES MEMOIRE
 // The helper program of extraireIsolement: expands one archive under its own memory bound and writes the
-// outcome on its standard output: the failure number on the first line (0 when expanded), then the names
-// expanded or the French description. Not meant to be run by hand.
+// outcome on its standard output: a first line with the failure number (0 when expanded) and the length of
+// what follows, then the names expanded or the French description. Not meant to be run by hand.
 
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionSure.h"
@@ -23,7 +23,9 @@ void borner(int ressource, rlim_t valeur)
 
 void repondre(int numero, const QString &texte)
 {
-    const QByteArray reponse = QByteArray::number(numero) + '\n' + texte.toUtf8();
+    const QByteArray octets = texte.toUtf8();
+    const QByteArray reponse =
+        QByteArray::number(numero) + ' ' + QByteArray::number(octets.size()) + '\n' + octets;
     std::fwrite(reponse.constData(), 1, size_t(reponse.size()), stdout);
     std::fflush(stdout);
 }

@@ -197,16 +197,20 @@ QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &l
     Auxiliaire auxiliaire(demande, limites);
     const bool aTemps = auxiliaire.lire(QDeadlineTimer(limites.duree));
     const int statut = auxiliaire.terminer(!aTemps);
+    // A whole answer counts whatever the exit code: a sanitizer build sets it after the answer when it
+    // reports at exit.
     const QByteArray &reponse = auxiliaire.reponse();
     const qsizetype finLigne = reponse.indexOf('\n');
-    if (aTemps && WIFEXITED(statut) && WEXITSTATUS(statut) == 0 && finLigne > 0) {
-        bool nombre = false;
-        const int numero = reponse.left(finLigne).toInt(&nombre);
+    const QList<QByteArray> entete = reponse.left(finLigne).split(' ');
+    bool nombre = false, longueur = false;
+    const int numero = entete.value(0).toInt(&nombre);
+    const bool entiere = aTemps && WIFEXITED(statut) && finLigne > 0 && nombre &&
+                         entete.value(1).toLongLong(&longueur) == reponse.size() - finLigne - 1 && longueur;
+    if (entiere) {
         const QString texte = QString::fromUtf8(reponse.mid(finLigne + 1));
-        if (nombre && numero == 0)
+        if (numero == 0)
             return texte.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (nombre)
-            throw Erreur(numero, texte);
+        throw Erreur(numero, texte);
     }
 
     // Stopped halfway: it could not take back what it wrote.
