@@ -38,6 +38,9 @@ enum class Echec : int
     EntreeChiffree = 1005,
     EntreeEnDouble = 1006,
     EcritureArchiveImpossible = 1007,
+    CheminTropProfond = 1008,
+    ExtractionHorsBudget = 1009,
+    ExtracteurIndisponible = 1010,
 };
 
 // The French description of a failure, as a user reads it.
