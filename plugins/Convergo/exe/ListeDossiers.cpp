@@ -2,13 +2,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStyledItemDelegate>
 
 namespace {
+
 constexpr int RoleChemin = Qt::UserRole;
-}
+
+// The current folder's line is cut at its start: the end of a deep path, where the folder's own name is,
+// stays in view. The other lines are cut at their end, as usual.
+class CoupureDuChemin : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == 0)
+            option->textElideMode = Qt::ElideLeft;
+    }
+};
+
+} // namespace
 
 ListeDossiers::ListeDossiers(QWidget *parent) : QListWidget(parent)
 {
+    setItemDelegate(new CoupureDuChemin(this));
     connect(this, &QListWidget::itemActivated, this, &ListeDossiers::ouvrir);
 }
 

@@ -61,8 +61,8 @@ bool ArchiveLue::estUnFichierVide() const
 
 void ArchiveLue::illisible(const QString &cause) const
 {
-    QString detail = citer(m_nom) + QStringLiteral(" : ") + cause;
+    QString texte = citer(m_nom) + QStringLiteral(" : ") + cause + QLatin1Char('.');
     if (const char *technique = archive_error_string(m_archive.get()))
-        detail += QStringLiteral(" (%1)").arg(QString::fromUtf8(technique));
-    throw Erreur(Echec::ArchiveIllisible, detail + QLatin1Char('.'));
+        texte += detailTechnique(QString::fromUtf8(technique));
+    throw Erreur(Echec::ArchiveIllisible, texte);
 }
