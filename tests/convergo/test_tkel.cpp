@@ -36,17 +36,19 @@ QStringList contenu(const QString &dossier)
 }
 
 // Follows the conversion window while it lives: its owner, its flags, whether the window itself was painted
-// before any status, and the statuses painted, in order.
+// before the run set any status, the statuses painted, in order, and those painted only once their bitmap
+// was written. The window is activated as soon as it shows, before it is painted, as some desktops do.
 class Temoin : public QObject
 {
 public:
-    Temoin() { qApp->installEventFilter(this); }
+    explicit Temoin(const QString &sortie) : m_sortie(sortie) { qApp->installEventFilter(this); }
     ~Temoin() override { qApp->removeEventFilter(this); }
 
     QWidget *proprietaire = nullptr;
     Qt::WindowFlags drapeaux;
     bool peinteAvantLeTravail = false;
     QStringList peints;
+    QStringList peintsApresLeTravail;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override
@@ -56,16 +58,28 @@ protected:
             if (evenement->type() == QEvent::Show) {
                 proprietaire = fenetre->parentWidget();
                 drapeaux = fenetre->windowFlags();
-            } else if (evenement->type() == QEvent::Paint && peints.isEmpty()) {
-                peinteAvantLeTravail = true;
+                QCoreApplication::postEvent(fenetre, new QEvent(QEvent::WindowActivate),
+                                            Qt::HighEventPriority);
+            } else if (evenement->type() == QEvent::Paint && !m_peinte) {
+                m_peinte = true;
+                peinteAvantLeTravail = fenetre->findChild<QLabel *>()->text().isEmpty();
             }
         }
         auto *ligne = qobject_cast<QLabel *>(objet);
         if (ligne && evenement->type() == QEvent::Paint && ligne->window()->windowTitle() == "Conversion" &&
-            !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text()))
+            !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text())) {
             peints.append(ligne->text());
+            const QString decoupage = QStringLiteral("Découpage ");
+            if (ligne->text().startsWith(decoupage) &&
+                QFile::exists(m_sortie + u'/' + ligne->text().mid(decoupage.size()).chopped(4)))
+                peintsApresLeTravail.append(ligne->text());
+        }
         return QObject::eventFilter(objet, evenement);
     }
+
+private:
+    QString m_sortie;
+    bool m_peinte = false;
 };
 
 } // namespace
@@ -125,15 +139,16 @@ private Q_SLOTS:
         QWidget appelant;
         appelant.show();
         QVERIFY(QTest::qWaitForWindowActive(&appelant));
-        Temoin temoin;
         QString repSortie = m_sortie.filePath(QStringLiteral("fenetre"));
         QVERIFY(QDir().mkdir(repSortie));
+        Temoin temoin(repSortie);
         QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
 
         QCOMPARE(temoin.proprietaire, &appelant);
         QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
         QVERIFY(temoin.peinteAvantLeTravail);
+        QCOMPARE(temoin.peintsApresLeTravail, QStringList());
         QCOMPARE(temoin.peints,
                  (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
                               "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",

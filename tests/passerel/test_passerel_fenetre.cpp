@@ -373,7 +373,11 @@ private Q_SLOTS:
             QVERIFY(dossiers->setChemin(profond + QString::fromLatin1(fin)));
             QVERIFY(dossiers->fontMetrics().horizontalAdvance(dossiers->item(0)->text()) >
                     dossiers->viewport()->width());
-            lignes.append(dossiers->viewport()->grab(dossiers->visualItemRect(dossiers->item(0))).toImage());
+            // What the user sees of the first line: the list's whole width.
+            const QRect ligne = dossiers->visualItemRect(dossiers->item(0));
+            lignes.append(dossiers->viewport()
+                              ->grab({0, ligne.top(), dossiers->viewport()->width(), ligne.height()})
+                              .toImage());
         }
         QVERIFY(lignes[0] != lignes[1]);
     }

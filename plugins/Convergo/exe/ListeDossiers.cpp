@@ -4,16 +4,27 @@
 #include <QFileInfo>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RoleChemin = Qt::UserRole;
 
-// The current folder's line is cut at its start: the end of a deep path, where the folder's own name is,
-// stays in view. The other lines are cut at their end, as usual.
+// The current folder's line is no wider than the list and cut at its start: the end of a deep path,
+// where the folder's own name is, stays in view. The other lines keep their width, the list scrolling
+// sideways for a long one.
 class CoupureDuChemin : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CoupureDuChemin(QAbstractItemView *vue) : QStyledItemDelegate(vue), m_vue(vue) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize taille = QStyledItemDelegate::sizeHint(option, index);
+        if (index.row() == 0)
+            taille.setWidth(std::min(taille.width(), m_vue->viewport()->width()));
+        return taille;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -22,6 +33,9 @@ protected:
         if (index.row() == 0)
             option->textElideMode = Qt::ElideLeft;
     }
+
+private:
+    const QAbstractItemView *m_vue;
 };
 
 } // namespace
@@ -29,6 +43,8 @@ protected:
 ListeDossiers::ListeDossiers(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new CoupureDuChemin(this));
+    // Lines are laid out again when a scroll bar narrows the list.
+    setResizeMode(QListView::Adjust);
     connect(this, &QListWidget::itemActivated, this, &ListeDossiers::ouvrir);
 }
 
