@@ -1,31 +1,73 @@
 #include "ConversionFichier.h"
 
+#include "AjoutsSortie.h"
+#include "Arret.h"
 #include "Conversion.h"
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
-#include "StatutTerminal.h"
-#include "ecran/FacteursEcran.h"
-#include "erreurs/Erreur.h"
+#include "Textes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
-QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie)
+namespace {
+
+QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
+                 const Reglages &reglages,
+                 const std::function<void(const QString &dossierTravail)> &finLecture)
 {
-    if (!QDir().mkpath(dossierSortie))
-        throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier de sortie « %1 » ne peut pas être créé.").arg(dossierSortie));
-    StatutTerminal statut;
     EspaceTemporaire espace;
-    const auto executer = [&statut](const QString &texteTravail) {
+    const auto lancer = [&](QString texteTravail) {
+        const QString dossierTravail = DChe(texteTravail.section(u'|', 0, 0));
+        // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
+        // that does not exist, inside the workspace.
+        if (finLecture)
+            texteTravail =
+                texteTravail.section(u'|', 0, 0) + u'|' + dossierTravail + QStringLiteral("absent/");
         QString cheminProjet;
-        Conversion(statut, FacteursEcran::courants(), QLocale::system().decimalPoint())
-            .LanceConv(texteTravail, cheminProjet);
+        try {
+            Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint())
+                .LanceConv(texteTravail, cheminProjet);
+        } catch (const LectureFinie &) {
+            finLecture(dossierTravail);
+        }
         return cheminProjet;
     };
-    QString sortie = QFileInfo(dossierSortie).absoluteFilePath();
-    return convertir({[] { return creerDesarchiveur(); }, espace, executer},
-                     QFileInfo(fichierQmb).absoluteFilePath(), sortie);
+    try {
+        return convertir({[] { return creerDesarchiveur(); }, espace, lancer},
+                         QFileInfo(fichierQmb).absoluteFilePath(), dossierSortie);
+    } catch (...) {
+        // A signal may end the run through another failure first, an unpacking cut short for one.
+        if (const int signal = Arret::signalRecu())
+            throw Interruption(signal);
+        throw;
+    }
+}
+
+} // namespace
+
+QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                         const Progression &progression)
+{
+    Arret::verifier();
+    AjoutsSortie ajouts(dossierSortie);
+    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
+                                          : SuiviConversion::Usage::Ecrire,
+                          progression);
+    const QString projet =
+        executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {});
+    ajouts.garder();
+    return projet;
+}
+
+void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
+                     const std::function<void(const Menu &, const QString &)> &lu)
+{
+    Arret::verifier();
+    SuiviConversion suivi(SuiviConversion::Usage::Examiner, {});
+    executer(fichierQmb, QString(), suivi, reglages, [&](const QString &dossierTravail) {
+        if (lu)
+            lu(suivi.menu(), dossierTravail);
+    });
 }

@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // A real Btn.ini holds a few kilobytes. It is read whole, bytes then text, so a larger one is refused
@@ -90,6 +93,7 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
                       {QStringLiteral("Mail="), &Menu::Mail},
                       {QStringLiteral("Page="), &Menu::Page}};
     const QString Param = QStringLiteral("[Param]");
+    std::vector<std::function<void()>> coupes;
 
     while (!lignes.fin()) {
         const QString ligne = lignes.lire();
@@ -124,8 +128,10 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             if (source.isEmpty())
                 return false;
             const QString nom = prefixeNom + suffixe;
-            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
-                                 repSortie + nom);
+            coupes.push_back([&decoupeur, source, &bouton, destination = repSortie + nom] {
+                decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
+                                     destination);
+            });
             bouton.*champ = nom;
             return true;
         };
@@ -135,6 +141,10 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
+    // All of Btn.ini is read: the host may still refuse the menu before anything is written.
+    m_statut.avantEcriture(m_menu, repSortie + m_menu.Titre + QStringLiteral(".kel"));
+    for (const auto &coupe : coupes)
+        coupe();
     EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
         .ecrire(m_menu, espace, repSortie, CheminProjet);
 }
