@@ -68,3 +68,8 @@ QString descriptionDe(Echec echec)
     }
     return QStringLiteral("Erreur inconnue.");
 }
+
+QString detailTechnique(const QString &motsDeLaBibliotheque)
+{
+    return QStringLiteral(" Détail : ") + motsDeLaBibliotheque;
+}

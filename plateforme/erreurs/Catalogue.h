@@ -45,3 +45,7 @@ enum class Echec : int
 
 // The French description of a failure, as a user reads it.
 PLATEFORME_EXPORT QString descriptionDe(Echec echec);
+
+// A library's own words about a failure, often English, to put after the French description that leads:
+// " Détail : words".
+PLATEFORME_EXPORT QString detailTechnique(const QString &motsDeLaBibliotheque);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Erreur;
+class QWidget;
 
 enum class Icone
 {
@@ -38,6 +39,8 @@ struct DemandeMessage
     Boutons boutons = Boutons::Ok;
     Reponse parDefaut = Reponse::Ok;
     Modalite modalite = Modalite::Application;
+    // The window the box belongs to and stays above; under Wayland a box without one may fall behind it.
+    QWidget *proprietaire = nullptr;
 };
 
 // Every message box of the system goes through here, so that tests can answer in place of a user.

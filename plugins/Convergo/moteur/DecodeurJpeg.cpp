@@ -107,8 +107,8 @@ struct DecodeurJpeg::Etat
                               .arg(MemoireMax >> 20));
         default:
             return Erreur(Echec::ImageIncorrecte,
-                          illisible.arg(nom, QStringLiteral("données endommagées (%1)")
-                                                 .arg(QString::fromLocal8Bit(erreurs.message))));
+                          illisible.arg(nom, QStringLiteral("données endommagées")) +
+                              detailTechnique(QString::fromLocal8Bit(erreurs.message)));
         }
     }
 

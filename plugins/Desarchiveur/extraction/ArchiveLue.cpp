@@ -86,6 +86,6 @@ void ArchiveLue::illisible(const QString &cause) const
                      (memoire ? QStringLiteral("la mémoire permise est épuisée") : cause) + QLatin1Char('.');
     // libarchive speaks English: its words come after ours.
     if (const char *technique = archive_error_string(m_archive.get()))
-        detail += QStringLiteral(" Détail : %1").arg(QString::fromUtf8(technique));
+        detail += detailTechnique(QString::fromUtf8(technique));
     throw Erreur(memoire ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible, detail);
 }
