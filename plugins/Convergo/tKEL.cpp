@@ -5,19 +5,21 @@
 #include "Module1.h"
 #include "RepTravail.h"
 #include "ServiceConversion.h"
+#include "TexteTravail.h"
 #include "composants/Fabrique.h"
 
 namespace {
 
 // Shows the conversion window modally; its first activation runs the conversion.
-QString executerDansFenetre(const QString &texteTravail)
+QString executerDansFenetre(const TravailConversion &travail)
 {
     Form1 fenetre;
     fenetre.Vu = false;
-    fenetre.Tag = texteTravail;
+    fenetre.Tag = TexteTravail::ecrire(travail);
     fenetre.exec();
     if (fenetre.echec())
         throw *fenetre.echec();
+    Module1::CheminProjet = fenetre.cheminProjet();
     return Module1::CheminProjet;
 }
 
@@ -30,6 +32,8 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
         [] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); }, espace,
         executerDansFenetre};
     try {
+        // Refused before anything is made: the output folder ends up in the window's Tag.
+        TexteTravail::verifierSansBarre(CheminRepSortie, QStringLiteral("dossier de sortie"));
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
         BoiteMessage::montrer({erreur.description(), QStringLiteral("Erreur !"), Icone::Erreur, Boutons::Ok,

@@ -19,11 +19,9 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                      QStringLiteral("Le dossier de sortie « %1 » ne peut pas être créé.").arg(dossierSortie));
     StatutTerminal statut;
     EspaceTemporaire espace;
-    const auto executer = [&statut](const QString &texteTravail) {
-        QString cheminProjet;
-        Conversion(statut, FacteursEcran::courants(), QLocale::system().decimalPoint())
-            .LanceConv(texteTravail, cheminProjet);
-        return cheminProjet;
+    const auto executer = [&statut](const TravailConversion &travail) {
+        return Conversion(statut, FacteursEcran::courants(), QLocale::system().decimalPoint())
+            .LanceConv(travail);
     };
     QString sortie = QFileInfo(dossierSortie).absoluteFilePath();
     return convertir({[] { return creerDesarchiveur(); }, espace, executer},

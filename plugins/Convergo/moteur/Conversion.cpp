@@ -61,22 +61,17 @@ qint16 lireValeur(LecteurLignes &lignes, qsizetype aSauter, const QString &entet
 
 } // namespace
 
-void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
+QString Conversion::LanceConv(const TravailConversion &travail)
 {
-    const QStringList pieces = texteTravail.split(u'|');
-    if (pieces.size() < 2)
-        throw Erreur(Echec::AppelIncorrect, QStringLiteral("Le travail ne nomme pas de dossier de sortie."));
-    const QString &cheminBtnIni = pieces.at(0);
-    const QString &repSortie = pieces.at(1);
-    const QString repTravail = DChe(cheminBtnIni);
+    const QString &repSortie = travail.repSortie;
 
     m_menu = Menu();
     bool modeParametres = false;
     ImagesEtat images;
     Decoupeur decoupeur(m_statut, images, m_facteurs);
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
-    const FichiersConnus espace(repTravail);
-    LecteurLignes lignes(lireBtnIni(espace, DChe2(cheminBtnIni)));
+    const FichiersConnus espace(travail.repTravail);
+    LecteurLignes lignes(lireBtnIni(espace, NomsConnus::BtnIni));
     // The pictures decode on the other cores while Btn.ini is read and the first bitmaps are cut.
     images.preparer({espace.chemin(NomsConnus::ImageNormale), espace.chemin(NomsConnus::ImageSurvol),
                      espace.chemin(NomsConnus::ImageClic)});
@@ -135,6 +130,8 @@ void Conversion::LanceConv(const QString &texteTravail, QString &CheminProjet)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
+    QString cheminProjet;
     EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
-        .ecrire(m_menu, espace, repSortie, CheminProjet);
+        .ecrire(m_menu, espace, repSortie, cheminProjet);
+    return cheminProjet;
 }
