@@ -1,6 +1,6 @@
 #include "Actions.h"
 
-#include "../lib_tKEL.h"
+#include "lib_tKEL.h"
 #include "composants/Fabrique.h"
 #include "erreurs/Erreur.h"
 
