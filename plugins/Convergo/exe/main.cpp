@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     traduireQtEnFrancais();
     QApplication::setApplicationName(QStringLiteral("passerel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
     // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
     QApplication::setDesktopFileName(QStringLiteral("fr.passerel.Passerel"));
     QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
