@@ -48,11 +48,10 @@ void lectureBtnIni(const QByteArray &entree)
     ecrire(btnIni, entree);
 
     SansStatut statut;
-    QString cheminProjet;
     bool reussie = false;
     try {
         Conversion(statut, FacteursEcran{15.0f, 12.0f}, QStringLiteral(","))
-            .LanceConv(btnIni + u'|' + sortie + u'/', cheminProjet);
+            .LanceConv({espace + u'/', sortie + u'/'});
         reussie = true;
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);

@@ -2,7 +2,7 @@
 
 #include "Conversion.h"
 #include "FenetreConversion.h"
-#include "Module1.h"
+#include "TexteTravail.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QCloseEvent>
@@ -73,11 +73,12 @@ void Form1::demarrer()
 
 void Form1::LanceConv()
 {
+    m_cheminProjet.clear();
     m_echec.reset();
     m_termine = false;
     Conversion conversion(*this, FacteursEcran::courants(), QLocale::system().decimalPoint());
     try {
-        conversion.LanceConv(Tag, Module1::CheminProjet);
+        m_cheminProjet = conversion.LanceConv(TexteTravail::lire(Tag));
     } catch (const Erreur &erreur) {
         m_echec = erreur;
     } catch (const std::bad_alloc &) {

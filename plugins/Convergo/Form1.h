@@ -25,6 +25,8 @@ public:
 
     // Shows a status text and lets pending events run, so that the window repaints during the run.
     void mess(const QString &m) override;
+    // The project file written by the last run; empty after a failure.
+    const QString &cheminProjet() const { return m_cheminProjet; }
     // The failure that stopped the last run, if any.
     const std::optional<Erreur> &echec() const { return m_echec; }
 
@@ -39,6 +41,7 @@ private:
     void LanceConv();
 
     QLabel *Label1;
+    QString m_cheminProjet;
     std::optional<Erreur> m_echec;
     bool m_termine = false;
 };

@@ -5,6 +5,7 @@
 #include "Module1.h"
 #include "RepTravail.h"
 #include "ServiceConversion.h"
+#include "TexteTravail.h"
 #include "composants/Fabrique.h"
 
 #include <QApplication>
@@ -13,21 +14,16 @@
 namespace {
 
 // Shows the conversion window modally, above its owner; its first paint starts the conversion.
-QString executerDansFenetre(const QString &texteTravail, QWidget *proprietaire)
+QString executerDansFenetre(const TravailConversion &travail, QWidget *proprietaire)
 {
     Form1 fenetre(proprietaire);
     fenetre.Vu = false;
-    fenetre.Tag = texteTravail;
+    fenetre.Tag = TexteTravail::ecrire(travail);
     fenetre.exec();
     if (fenetre.echec())
         throw *fenetre.echec();
+    Module1::CheminProjet = fenetre.cheminProjet();
     return Module1::CheminProjet;
-}
-
-void montrer(DemandeMessage demande, QWidget *proprietaire)
-{
-    demande.proprietaire = proprietaire;
-    BoiteMessage::montrer(demande);
 }
 
 } // namespace
@@ -41,24 +37,25 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
     RepTravail espace;
     const HoteConversion hote{
         [] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); }, espace,
-        [&](const QString &texteTravail) { return executerDansFenetre(texteTravail, proprietaire); }};
+        [&](const TravailConversion &travail) { return executerDansFenetre(travail, proprietaire); }};
     try {
+        // Refused before anything is made: the output folder ends up in the window's Tag.
+        TexteTravail::verifierSansBarre(CheminRepSortie, QStringLiteral("dossier de sortie"));
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
-        montrer({erreur.description(), QStringLiteral("Erreur !"), Icone::Erreur, Boutons::Ok, Reponse::Ok,
-                 Modalite::Application},
-                proprietaire);
+        BoiteMessage::montrer(demandeErreurArchive(erreur, proprietaire));
     } catch (const Erreur &erreur) {
-        montrer(demandeErreur(erreur, Modalite::Systeme), proprietaire);
+        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme, proprietaire));
     } catch (const std::bad_alloc &) {
-        montrer(demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme), proprietaire);
+        BoiteMessage::montrer(
+            demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme, proprietaire));
     }
     return {};
 }
 
 QString tKEL::KELversQMB(QString &, QString &)
 {
-    montrer(demandeErreur(Erreur(Echec::ConversionImpossible), Modalite::Application),
-            QApplication::activeWindow());
+    BoiteMessage::montrer(demandeErreur(Erreur(Echec::ConversionImpossible), Modalite::Application,
+                                        QApplication::activeWindow()));
     return {};
 }

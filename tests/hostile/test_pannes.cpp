@@ -129,17 +129,16 @@ void TestPannes::dossierRetireEnCours()
     QTemporaryDir espace;
     for (const EntreeArchive &entree : menu())
         ecrireFichier(espace.filePath(QString::fromLatin1(entree.nom)), entree.contenu);
-    const QString travail = espace.filePath(QStringLiteral("Btn.ini|")) + sortie() + u'/';
+    const TravailConversion travail{espace.path() + u'/', sortie() + u'/'};
     QVERIFY(QDir().mkpath(sortie()));
     StatutMemoire statut;
-    QString cheminProjet;
-    Conversion(statut, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail, cheminProjet);
+    Conversion(statut, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail);
     const QString ailleurs = chemin(QStringLiteral("ailleurs"));
     const Arbre avant = arbre(sortie());
 
     StatutDeplaceur deplaceur(sortie(), ailleurs);
     try {
-        Conversion(deplaceur, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail, cheminProjet);
+        Conversion(deplaceur, FacteursEcran{}, QStringLiteral(",")).LanceConv(travail);
         QFAIL("the run goes on without its output folder");
     } catch (const Erreur &erreur) {
         QCOMPARE(erreur.numero(), static_cast<int>(Echec::CheminIntrouvable));

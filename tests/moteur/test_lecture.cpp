@@ -41,8 +41,7 @@ public:
     int lancer()
     {
         try {
-            conversion.LanceConv(espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/',
-                                 cheminProjet);
+            cheminProjet = conversion.LanceConv({espace.path() + u'/', sortie.path() + u'/'});
             return 0;
         } catch (const Erreur &erreur) {
             description = erreur.description();
@@ -258,10 +257,6 @@ private Q_SLOTS:
 
     void echecsDuTravail()
     {
-        Banc sansBarre(QByteArray{});
-        QString projet;
-        QVERIFY_THROWS_EXCEPTION(Erreur, sansBarre.conversion.LanceConv(sansBarre.espace.path(), projet));
-
         Banc sansBtnIni(QByteArray{});
         QFile::remove(sansBtnIni.espace.filePath(QStringLiteral("Btn.ini")));
         QCOMPARE(sansBtnIni.lancer(), int(Echec::FichierIntrouvable));

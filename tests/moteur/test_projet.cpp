@@ -46,10 +46,7 @@ struct Menu64x48
             ecrireFichier(espace.filePath(QStringLiteral("Filter.bmp")), "filtre");
         }
     }
-    QString texteTravail() const
-    {
-        return espace.path() + QStringLiteral("/Btn.ini|") + sortie.path() + u'/';
-    }
+    TravailConversion travail() const { return {espace.path() + u'/', sortie.path() + u'/'}; }
 };
 
 } // namespace
@@ -103,8 +100,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, attendu);
         Menu64x48 menu(lignes, ressources);
         StatutMemoire statut;
-        QString cheminProjet;
-        Conversion(statut, facteurs, separateur).LanceConv(menu.texteTravail(), cheminProjet);
+        const QString cheminProjet = Conversion(statut, facteurs, separateur).LanceConv(menu.travail());
         QCOMPARE(QFileInfo(cheminProjet).path(), menu.sortie.path());
         QCOMPARE(lireFichier(cheminProjet), attendu);
         const QDir sortie(menu.sortie.path());
@@ -119,8 +115,7 @@ private Q_SLOTS:
     {
         Menu64x48 menu({"[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"}, true);
         StatutMemoire statut;
-        QString cheminProjet;
-        Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+        Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
         QCOMPARE(statut.textes,
                  (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
                               "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
@@ -134,8 +129,7 @@ private Q_SLOTS:
         ecrireFichier(sortie.filePath(QStringLiteral("T.kel")), "ancien");
         ecrireFichier(sortie.filePath(QStringLiteral("Icone.ico")), "ancienne icone");
         StatutMemoire statut;
-        QString cheminProjet;
-        Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+        const QString cheminProjet = Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
         QVERIFY(lireFichier(cheminProjet).startsWith("[Format]"));
         QCOMPARE(lireFichier(sortie.filePath(QStringLiteral("Icone.ico"))), QByteArray("ancienne icone"));
         QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")),
@@ -163,14 +157,12 @@ private Q_SLOTS:
             QVERIFY(sortie.mkdir(QStringLiteral("Musique.mp3")));
         }
         StatutMemoire statut;
-        QString cheminProjet;
         try {
-            Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.texteTravail(), cheminProjet);
+            Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
             QFAIL("the run should fail");
         } catch (const Erreur &erreur) {
             QCOMPARE(erreur.numero(), int(Echec::PermissionRefusee));
         }
-        QCOMPARE(cheminProjet, ancien);
         QCOMPARE(lireFichier(ancien), QByteArray("ancien projet"));
         QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")).size(), 1);
     }

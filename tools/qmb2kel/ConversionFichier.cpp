@@ -18,17 +18,16 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
                  const std::function<void(const QString &dossierTravail)> &finLecture)
 {
     EspaceTemporaire espace;
-    const auto lancer = [&](QString texteTravail) {
-        const QString dossierTravail = DChe(texteTravail.section(u'|', 0, 0));
+    const auto lancer = [&](TravailConversion travail) {
+        const QString dossierTravail = travail.repTravail;
         // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
         // that does not exist, inside the workspace.
         if (finLecture)
-            texteTravail =
-                texteTravail.section(u'|', 0, 0) + u'|' + dossierTravail + QStringLiteral("absent/");
+            travail.repSortie = dossierTravail + QStringLiteral("absent/");
         QString cheminProjet;
         try {
-            Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint())
-                .LanceConv(texteTravail, cheminProjet);
+            cheminProjet =
+                Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint()).LanceConv(travail);
         } catch (const LectureFinie &) {
             finLecture(dossierTravail);
         }

@@ -248,9 +248,7 @@ void Form1::parcourir(QLineEdit *texte)
 // Every box has the window as its owner: under Wayland a box without one may fall behind it.
 void Form1::montrerErreur(const Erreur &erreur)
 {
-    DemandeMessage demande = demandeErreur(erreur, Modalite::Application);
-    demande.proprietaire = this;
-    BoiteMessage::montrer(demande);
+    BoiteMessage::montrer(demandeErreur(erreur, Modalite::Application, this));
 }
 
 void Form1::Command5_Click()
@@ -331,6 +329,5 @@ void Form1::Drive1_Change()
     if (Dir1->setChemin(Drive1->racine()))
         return;
     const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
-    BoiteMessage::montrer({erreur.description(), QString::number(erreur.numero()), Icone::Erreur, Boutons::Ok,
-                           Reponse::Ok, Modalite::Application, this});
+    BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }

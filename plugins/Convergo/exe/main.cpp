@@ -14,7 +14,7 @@ namespace {
 void preparer()
 {
     QCoreApplication::setApplicationName(QStringLiteral("passerel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
     traduireQtEnFrancais();
 }
 

@@ -2,6 +2,7 @@
 
 #include "InfoBouton.h"
 #include "Statut.h"
+#include "TravailConversion.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QString>
@@ -17,9 +18,8 @@ public:
     {
     }
 
-    // texteTravail: the path of Btn.ini in the workspace, "|", the output folder ending with "/".
-    // CheminProjet receives the project file's path just before the file is written.
-    void LanceConv(const QString &texteTravail, QString &CheminProjet);
+    // Returns the project file's path.
+    QString LanceConv(const TravailConversion &travail);
 
     // What the last run read.
     const Menu &menu() const { return m_menu; }

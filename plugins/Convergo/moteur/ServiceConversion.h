@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TravailConversion.h"
 #include "composants/Ref.h"
 #include "erreurs/Erreur.h"
 #include "lib_Desarchiveur.h"
@@ -30,8 +31,8 @@ struct HoteConversion
 {
     std::function<Ref<_Desarchiveur>()> creerDesarchiveur;
     EspaceTravail &espace;
-    // Runs the conversion of the job text and returns the project path it recorded; throws Erreur.
-    std::function<QString(const QString &texteTravail)> executer;
+    // Runs the conversion and returns the project file's path; throws Erreur.
+    std::function<QString(const TravailConversion &travail)> executer;
 };
 
 // A whole conversion: workspace, unpacking, run, cleaning. Returns the project file's path; throws
