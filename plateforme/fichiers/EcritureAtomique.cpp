@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -121,11 +122,18 @@ void rendreDurables(const std::vector<QByteArray> &fichiers)
     attendreTous(std::vector<QByteArray>(dossiers.begin(), dossiers.end()), true);
 }
 
-std::vector<QByteArray> prendreFichiers()
+// A project's files all lie in its folder: runs side by side each take their own, and flush them without
+// waiting for another's.
+std::vector<QByteArray> prendreFichiers(const QByteArray &dossier)
 {
     EnAttente &attente = enAttente();
     const std::lock_guard garde(attente.verrou);
-    return std::exchange(attente.fichiers, {});
+    std::vector<QByteArray> pris;
+    const auto autres = std::stable_partition(attente.fichiers.begin(), attente.fichiers.end(),
+                                              [&](const QByteArray &f) { return dossierDe(f) != dossier; });
+    std::move(autres, attente.fichiers.end(), std::back_inserter(pris));
+    attente.fichiers.erase(autres, attente.fichiers.end());
+    return pris;
 }
 
 // The temporary file beside the target, removed unless it has replaced the target.
@@ -184,13 +192,8 @@ public:
         // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
         if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
             echec(errno);
-        // Runs side by side share the list: one waits for another's flush, which may hold its own files.
-        static std::mutex flush;
-        std::unique_lock<std::mutex> tour(flush, std::defer_lock);
-        if (durabilite == Durabilite::Ensemble) {
-            tour.lock();
-            rendreDurables(prendreFichiers());
-        }
+        if (durabilite == Durabilite::Ensemble)
+            rendreDurables(prendreFichiers(dossierDe(m_cible)));
         if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
             echec(errno);
         const int fd = std::exchange(m_fd, -1);
