@@ -57,7 +57,7 @@ test-sanitize: deps
 # make gui: registers the build tree's components for the current user and starts Passerel.
 .PHONY: gui
 gui: build
-	$(BUILD)/bin/inscrire-composant $(BUILD)/lib/libConvergo.so $(BUILD)/lib/libDesarchiveur.so
+	$(BUILD)/bin/inscrire-composant $(BUILD)/lib/passerel/libConvergo.so $(BUILD)/lib/passerel/libDesarchiveur.so
 	$(BUILD)/bin/passerel
 
 # make bench: times qmb2kel against the floor of the job and against cutting by hand with ImageMagick, on
