@@ -15,6 +15,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("Type incompatible.");
     case Echec::BibliothequeIntrouvable:
         return QStringLiteral("Erreur de chargement de la bibliothèque.");
+    case Echec::ErreurInterne:
+        return QStringLiteral("Erreur interne.");
     case Echec::NomFichierIncorrect:
         return QStringLiteral("Nom de fichier incorrect.");
     case Echec::FichierIntrouvable:
@@ -59,6 +61,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'archive contient deux fois le même élément.");
     case Echec::EcritureArchiveImpossible:
         return QStringLiteral("Le contenu de l'archive ne peut pas être écrit.");
+    case Echec::RessourceRefusee:
+        return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
     }
     return QStringLiteral("Erreur inconnue.");
 }

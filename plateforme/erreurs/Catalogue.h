@@ -14,6 +14,7 @@ enum class Echec : int
     IndiceHorsLimites = 9,
     TypeIncompatible = 13,
     BibliothequeIntrouvable = 48,
+    ErreurInterne = 51,
     NomFichierIncorrect = 52,
     FichierIntrouvable = 53,
     DisquePlein = 61,
@@ -38,6 +39,9 @@ enum class Echec : int
     EntreeChiffree = 1005,
     EntreeEnDouble = 1006,
     EcritureArchiveImpossible = 1007,
+
+    // The system under the engine refused what a run needs (a thread, most often).
+    RessourceRefusee = 2001,
 };
 
 // The French description of a failure, as a user reads it.

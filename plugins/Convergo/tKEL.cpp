@@ -38,10 +38,8 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
     } catch (const ErreurDesarchivage &erreur) {
         BoiteMessage::montrer({erreur.description(), QStringLiteral("Erreur !"), Icone::Erreur, Boutons::Ok,
                                Reponse::Ok, Modalite::Application});
-    } catch (const Erreur &erreur) {
-        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme));
-    } catch (const std::bad_alloc &) {
-        BoiteMessage::montrer(demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme));
+    } catch (...) {
+        BoiteMessage::montrer(demandeErreur(erreurEnCours(), Modalite::Systeme));
     }
     return {};
 }

@@ -85,11 +85,8 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRend
             const QString projet = convertirDans(fichier, dossier);
             proprietaires.insert(QFileInfo(dossier).canonicalFilePath(), fichier);
             compteRendu.reussite(projet);
-        } catch (const Erreur &erreur) {
-            compteRendu.echec(fichier, erreur);
-            toutConverti = false;
-        } catch (const std::bad_alloc &) {
-            compteRendu.echec(fichier, Erreur(Echec::MemoireInsuffisante));
+        } catch (...) {
+            compteRendu.echec(fichier, erreurEnCours());
             toutConverti = false;
         }
     }

@@ -90,22 +90,20 @@ int main(int argc, char *argv[])
         return usageIncorrect(options, options.errorText());
     options.process(application);
     const QStringList arguments = options.positionalArguments();
-    if (options.isSet(optionSortie)) {
-        const QStringList parents = options.values(optionSortie);
-        if (parents.size() != 1 || parents.constFirst().isEmpty() || arguments.isEmpty())
-            return usageIncorrect(options);
-        return convertirPlusieurs(arguments, parents.constFirst());
-    }
-    if (arguments.size() != 2)
-        return usageIncorrect(options);
-
+    // Whatever fails, a thread the system refuses included, ends as a numbered message, never in terminate.
     try {
+        if (options.isSet(optionSortie)) {
+            const QStringList parents = options.values(optionSortie);
+            if (parents.size() != 1 || parents.constFirst().isEmpty() || arguments.isEmpty())
+                return usageIncorrect(options);
+            return convertirPlusieurs(arguments, parents.constFirst());
+        }
+        if (arguments.size() != 2)
+            return usageIncorrect(options);
         std::printf("%s\n", convertirFichier(arguments.at(0), arguments.at(1)).toLocal8Bit().constData());
         return 0;
-    } catch (const Erreur &erreur) {
-        afficher(erreur);
-    } catch (const std::bad_alloc &) {
-        afficher(Erreur(Echec::MemoireInsuffisante));
+    } catch (...) {
+        afficher(erreurEnCours());
     }
     return 1;
 }
