@@ -24,8 +24,5 @@ QString RepTravail::creer()
 
 void RepTravail::vider(const QString &dossier)
 {
-    QDir rep(dossier);
-    for (const QString &nom : rep.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        rep.remove(nom);
-    QDir().rmdir(dossier);
+    QDir(dossier).removeRecursively();
 }

@@ -17,8 +17,7 @@ public:
     explicit RepTravail(Horloge horloge = secondesDepuisMinuit) : m_horloge(std::move(horloge)) {}
 
     QString creer() override;
-    // Deletes the files lying directly in the folder, then the folder; a folder that still holds
-    // subfolders stays where it is. Failures are ignored.
+    // Removes the folder with all it holds, links as names; failures are ignored.
     void vider(const QString &dossier) override;
 
 private:
