@@ -262,8 +262,11 @@ void TestHostile::menu()
 
     // Nothing outside the output folder: the witness beside it, the sandbox and the temporary folder.
     QCOMPARE(arbre(chemin(QStringLiteral("temoin"))), m_temoin);
+    // The output folder made by a failed conversion goes with it.
     QCOMPARE(QDir(m_bac.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"), QStringLiteral("temoin")}));
+             numero == 0 ? (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"),
+                                        QStringLiteral("temoin")})
+                         : (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("temoin")}));
     QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
     for (const QFileInfo &info :
          QDir(sortie).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // A real Btn.ini holds a few kilobytes. It is read whole, bytes then text, so a larger one is refused
@@ -85,6 +88,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                       {QStringLiteral("Mail="), &Menu::Mail},
                       {QStringLiteral("Page="), &Menu::Page}};
     const QString Param = QStringLiteral("[Param]");
+    std::vector<std::function<void()>> coupes;
 
     while (!lignes.fin()) {
         const QString ligne = lignes.lire();
@@ -119,8 +123,10 @@ QString Conversion::LanceConv(const TravailConversion &travail)
             if (source.isEmpty())
                 return false;
             const QString nom = prefixeNom + suffixe;
-            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
-                                 repSortie + nom);
+            coupes.push_back([&decoupeur, source, &bouton, destination = repSortie + nom] {
+                decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
+                                     destination);
+            });
             bouton.*champ = nom;
             return true;
         };
@@ -130,6 +136,11 @@ QString Conversion::LanceConv(const TravailConversion &travail)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
+    // All of Btn.ini is read: the title and then the host may still refuse the menu before anything is
+    // written.
+    m_statut.avantEcriture(m_menu, EcrivainProjet::cheminProjet(m_menu, repSortie));
+    for (const auto &coupe : coupes)
+        coupe();
     QString cheminProjet;
     EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
         .ecrire(m_menu, espace, repSortie, cheminProjet);

@@ -47,6 +47,12 @@ private:
 
 } // namespace
 
+QString EcrivainProjet::cheminProjet(const Menu &menu, const QString &repSortie)
+{
+    verifierTitre(menu.Titre);
+    return repSortie + menu.Titre + QStringLiteral(".kel");
+}
+
 void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
                             QString &CheminProjet)
 {

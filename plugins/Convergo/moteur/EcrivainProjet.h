@@ -20,6 +20,10 @@ public:
     {
     }
 
+    // The project file's path. Throws Erreur when the title cannot name a file of the output folder, so
+    // that a run can refuse the menu before it writes anything.
+    static QString cheminProjet(const Menu &menu, const QString &repSortie);
+
     // CheminProjet receives the project file's path before the file is written.
     void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
                 QString &CheminProjet);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InfoBouton.h"
+
 #include <QString>
 
 // Where the run shows what it is doing: the conversion window's status line, or a terminal.
@@ -8,4 +10,6 @@ class Statut
 public:
     virtual ~Statut() = default;
     virtual void mess(const QString &m) = 0;
+    // Btn.ini has been read and checked; nothing is written yet. cheminProjet: the project file the run will write.
+    virtual void avantEcriture(const Menu &menu, const QString &cheminProjet) { Q_UNUSED(menu) Q_UNUSED(cheminProjet) }
 };
