@@ -5,7 +5,7 @@
 # gcc's AddressSanitizer and UBSan runtimes come with build-essential.
 set -euo pipefail
 
-paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev)
+paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev libjpeg62-turbo-dev)
 # The Debian package and the desktop files: CPack's dependency list, the validators, the MIME and
 # desktop databases, and what answers "which type, which application" as a desktop does.
 paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl)

@@ -13,9 +13,6 @@
 
 #include <QFile>
 
-#include <functional>
-#include <vector>
-
 namespace {
 
 // A real Btn.ini holds a few kilobytes. It is read whole, bytes then text, so a larger one is refused
@@ -75,9 +72,6 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(travail.repTravail);
     LecteurLignes lignes(lireBtnIni(espace, NomsConnus::BtnIni));
-    // The pictures decode on the other cores while Btn.ini is read and the first bitmaps are cut.
-    images.preparer({espace.chemin(NomsConnus::ImageNormale), espace.chemin(NomsConnus::ImageSurvol),
-                     espace.chemin(NomsConnus::ImageClic)});
 
     const struct
     {
@@ -88,7 +82,6 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                       {QStringLiteral("Mail="), &Menu::Mail},
                       {QStringLiteral("Page="), &Menu::Page}};
     const QString Param = QStringLiteral("[Param]");
-    std::vector<std::function<void()>> coupes;
 
     while (!lignes.fin()) {
         const QString ligne = lignes.lire();
@@ -123,10 +116,8 @@ QString Conversion::LanceConv(const TravailConversion &travail)
             if (source.isEmpty())
                 return false;
             const QString nom = prefixeNom + suffixe;
-            coupes.push_back([&decoupeur, source, &bouton, destination = repSortie + nom] {
-                decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
-                                     destination);
-            });
+            decoupeur.CreerImage(source, bouton.PosX, bouton.PosY, bouton.Largeur, bouton.Hauteur,
+                                 repSortie + nom);
             bouton.*champ = nom;
             return true;
         };
@@ -136,13 +127,11 @@ QString Conversion::LanceConv(const TravailConversion &travail)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
-    // All of Btn.ini is read: the title and then the host may still refuse the menu before anything is
-    // written.
-    m_statut.avantEcriture(m_menu, EcrivainProjet::cheminProjet(m_menu, repSortie));
-    for (const auto &coupe : coupes)
-        coupe();
+    // Everything that can refuse the menu has been checked: only now is anything written.
+    EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
+    m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
+    decoupeur.ecrire();
     QString cheminProjet;
-    EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
-        .ecrire(m_menu, espace, repSortie, cheminProjet);
+    projet.ecrire(m_menu, espace, repSortie, cheminProjet);
     return cheminProjet;
 }

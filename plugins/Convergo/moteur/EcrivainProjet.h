@@ -20,9 +20,9 @@ public:
     {
     }
 
-    // The project file's path. Throws Erreur when the title cannot name a file of the output folder, so
-    // that a run can refuse the menu before it writes anything.
-    static QString cheminProjet(const Menu &menu, const QString &repSortie);
+    // What the project needs, checked before anything is written: the background picture, present with a
+    // readable header, and a title that can name the file. Returns the project file's path; throws Erreur.
+    QString verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie);
 
     // CheminProjet receives the project file's path before the file is written.
     void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
