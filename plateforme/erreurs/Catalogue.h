@@ -39,10 +39,20 @@ enum class Echec : int
     EntreeChiffree = 1005,
     EntreeEnDouble = 1006,
     EcritureArchiveImpossible = 1007,
+    CheminTropProfond = 1008,
+    ExtractionHorsBudget = 1009,
+    ExtracteurIndisponible = 1010,
 
     // The system under the engine refused what a run needs (a thread, most often).
     RessourceRefusee = 2001,
 };
 
+// A name between French quotation marks, as every error text shows it: « name ».
+PLATEFORME_EXPORT QString citer(const QString &nom);
+
 // The French description of a failure, as a user reads it.
 PLATEFORME_EXPORT QString descriptionDe(Echec echec);
+
+// A library's own words about a failure, often English, to put after the French description that leads:
+// " Détail : words".
+PLATEFORME_EXPORT QString detailTechnique(const QString &motsDeLaBibliotheque);

@@ -26,9 +26,27 @@ void BoiteMessage::installer(BoiteMessage *boite)
     installee() = boite;
 }
 
-DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite)
+namespace {
+
+DemandeMessage boiteErreur(const Erreur &erreur, const QString &titre, Modalite modalite,
+                           QWidget *proprietaire)
 {
-    return {erreur.description(), QStringLiteral("Erreur n°%1").arg(erreur.numero()),
-            Icone::Erreur,        Boutons::Ok,
-            Reponse::Ok,          modalite};
+    return {erreur.description(), titre, Icone::Erreur, Boutons::Ok, Reponse::Ok, modalite, proprietaire};
+}
+
+} // namespace
+
+DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite, QWidget *proprietaire)
+{
+    return boiteErreur(erreur, QStringLiteral("Erreur n°%1").arg(erreur.numero()), modalite, proprietaire);
+}
+
+DemandeMessage demandeErreurArchive(const Erreur &erreur, QWidget *proprietaire)
+{
+    return boiteErreur(erreur, QStringLiteral("Erreur !"), Modalite::Application, proprietaire);
+}
+
+DemandeMessage demandeErreurLecteur(const Erreur &erreur, QWidget *proprietaire)
+{
+    return boiteErreur(erreur, QString::number(erreur.numero()), Modalite::Application, proprietaire);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceConversion.h"
+#include "fichiers/DossierDeLaSeconde.h"
 
 #include <functional>
 
@@ -11,13 +12,14 @@ class RepTravail : public EspaceTravail
 {
 public:
     using Horloge = std::function<int()>;
-    // Seconds since local midnight, 0 to 86399.
-    static int secondesDepuisMinuit();
 
-    explicit RepTravail(Horloge horloge = secondesDepuisMinuit) : m_horloge(std::move(horloge)) {}
+    explicit RepTravail(Horloge horloge = DossierDeLaSeconde::secondesDepuisMinuit)
+        : m_horloge(std::move(horloge))
+    {
+    }
 
     QString creer() override;
-    // Removes the folder with all it holds, links as names; failures are ignored.
+    // Removes the folder with all it holds, however deep, links as names; failures are ignored.
     void vider(const QString &dossier) override;
 
 private:

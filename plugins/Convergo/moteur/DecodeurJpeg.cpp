@@ -77,8 +77,8 @@ struct DecodeurJpeg::Etat
 
     Erreur erreur() const
     {
-        const QString nom = DChe2(chemin);
-        const QString illisible = QStringLiteral("« %1 » n'est pas une image JPEG lisible : %2.");
+        const QString nom = citer(DChe2(chemin));
+        const QString illisible = QStringLiteral("%1 n'est pas une image JPEG lisible : %2.");
         if (erreurs.tropDePasses)
             return Erreur(Echec::ImageIncorrecte,
                           illisible.arg(nom, QStringLiteral("elle compte plus de %1 passes progressives, ce "
@@ -95,20 +95,20 @@ struct DecodeurJpeg::Etat
                           illisible.arg(nom, QStringLiteral("le fichier est tronqué")));
         case JERR_BAD_PRECISION:
             return Erreur(Echec::ImageIncorrecte,
-                          QStringLiteral("« %1 » est une image JPEG en %2 bits par composante : seules les "
+                          QStringLiteral("%1 est une image JPEG en %2 bits par composante : seules les "
                                          "images en 8 bits sont lues.")
                               .arg(nom)
                               .arg(info.data_precision));
         case JERR_NO_BACKING_STORE:
         case JERR_OUT_OF_MEMORY:
             return Erreur(Echec::MemoireInsuffisante,
-                          QStringLiteral("« %1 » demande plus de %2 Mio pour être décodée.")
+                          QStringLiteral("%1 demande plus de %2 Mio pour être décodée.")
                               .arg(nom)
                               .arg(MemoireMax >> 20));
         default:
             return Erreur(Echec::ImageIncorrecte,
-                          illisible.arg(nom, QStringLiteral("données endommagées (%1)")
-                                                 .arg(QString::fromLocal8Bit(erreurs.message))));
+                          illisible.arg(nom, QStringLiteral("données endommagées")) +
+                              detailTechnique(QString::fromLocal8Bit(erreurs.message)));
         }
     }
 
@@ -129,7 +129,7 @@ DecodeurJpeg::DecodeurJpeg(const QString &chemin) : m_etat(std::make_unique<Etat
     e.fichier = std::fopen(QFile::encodeName(chemin).constData(), "rbe");
     if (!e.fichier)
         throw Erreur(Echec::ImageIncorrecte,
-                     QStringLiteral("« %1 » ne peut pas être lue.").arg(DChe2(chemin)));
+                     QStringLiteral("%1 ne peut pas être lue.").arg(citer(DChe2(chemin))));
     e.info.err = jpeg_std_error(&e.erreurs);
     e.erreurs.error_exit = sortir;
     e.erreurs.emit_message = signaler;
