@@ -6,6 +6,7 @@
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
+#include "Textes.h"
 
 #include <QFileInfo>
 #include <QLocale>
