@@ -20,6 +20,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("Type incompatible.");
     case Echec::BibliothequeIntrouvable:
         return QStringLiteral("Erreur de chargement de la bibliothèque.");
+    case Echec::ErreurInterne:
+        return QStringLiteral("Erreur interne.");
     case Echec::NomFichierIncorrect:
         return QStringLiteral("Nom de fichier incorrect.");
     case Echec::FichierIntrouvable:
@@ -70,6 +72,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'extraction de l'archive demande plus de temps ou de mémoire qu'admis.");
     case Echec::ExtracteurIndisponible:
         return QStringLiteral("Le programme d'extraction ne peut pas être lancé.");
+    case Echec::RessourceRefusee:
+        return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
     }
     return QStringLiteral("Erreur inconnue.");
 }

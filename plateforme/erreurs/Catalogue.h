@@ -14,6 +14,7 @@ enum class Echec : int
     IndiceHorsLimites = 9,
     TypeIncompatible = 13,
     BibliothequeIntrouvable = 48,
+    ErreurInterne = 51,
     NomFichierIncorrect = 52,
     FichierIntrouvable = 53,
     DisquePlein = 61,
@@ -41,6 +42,9 @@ enum class Echec : int
     CheminTropProfond = 1008,
     ExtractionHorsBudget = 1009,
     ExtracteurIndisponible = 1010,
+
+    // The system under the engine refused what a run needs (a thread, most often).
+    RessourceRefusee = 2001,
 };
 
 // A name between French quotation marks, as every error text shows it: « name ».

@@ -39,6 +39,19 @@ namespace {
                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
 }
 
+// The start of the target's name, cut at a character: the temporary name stays short, so that any name the
+// file system takes as a target is also taken for the temporary file, and still tells whose it is.
+QByteArray debutDuNom(const QByteArray &cible)
+{
+    constexpr qsizetype Garde = 16;
+    const qsizetype dossier = cible.lastIndexOf('/') + 1;
+    qsizetype fin = std::min(cible.size(), dossier + Garde);
+    // Never inside a UTF-8 sequence.
+    while (fin < cible.size() && fin > dossier && (uchar(cible.at(fin)) & 0xC0) == 0x80)
+        --fin;
+    return cible.left(fin);
+}
+
 // The files written and renamed (Differee) that wait to be made durable in this process.
 struct EnAttente
 {
@@ -155,7 +168,8 @@ public:
         m_remplace = ::stat(m_cible.constData(), &etat) == 0;
         m_mode = m_remplace ? etat.st_mode & 07777 : 0666;
         for (int essai = 0; m_fd < 0; ++essai) {
-            m_nom = m_cible + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_nom =
+                debutDuNom(m_cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
             m_fd = ::open(m_nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
             if (m_fd < 0 && (errno != EEXIST || essai == 16))
                 echouer(errno, chemin);

@@ -178,7 +178,7 @@ private Q_SLOTS:
                      .match(boite.demandes[0].texte)
                      .hasMatch(),
                  qPrintable(boite.demandes[0].texte));
-        QCOMPARE(contenu(m_tmp.path()).size(), 1);
+        QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the workspace is removed after a refused archive");
     }
 
     // A failing run after a successful one must not hand back the earlier project.
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°53"));
         QCOMPARE(boite.demandes[0].modalite, Modalite::Systeme);
         QVERIFY(boite.demandes[0].texte.contains(QStringLiteral("Main.jpg")));
-        QVERIFY2(!contenu(m_tmp.path()).isEmpty(), "the workspace stays after a failure");
+        QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the unpacked menu is removed after a failed run");
     }
 
     void espaceDejaPris()
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(contenu(m_tmp.path()).isEmpty());
     }
 
-    // Files beside subfolders: the conversion works; the workspace keeps only the subfolder.
+    // Files beside subfolders: the conversion works, and the subfolders go with the workspace.
     void sousDossiersDansLArchive()
     {
         BoiteEnregistree boite;
@@ -250,9 +250,7 @@ private Q_SLOTS:
                                      {"extra/note.txt", "x"}};
         QString repSortie = m_sortie.path();
         QCOMPARE(convertir(fabriquerArchive(entrees), repSortie), m_sortie.filePath(QStringLiteral("S.kel")));
-        const QStringList espaces = contenu(m_tmp.path());
-        QCOMPARE(espaces.size(), 1);
-        QCOMPARE(contenu(m_tmp.filePath(espaces[0])), QStringList{QStringLiteral("extra")});
+        QVERIFY(contenu(m_tmp.path()).isEmpty());
     }
 
     void kelVersQmbRefuse()

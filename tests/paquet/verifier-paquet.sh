@@ -50,16 +50,20 @@ for bibliotheque in $bibliotheques; do
         echec "passerel-desarchiveur n'est pas installé à côté de $bibliotheque"
 done
 # Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
-# paths in their diagnostics.
+# paths in their diagnostics. Nor may their search path name the current folder.
 dans_construction=$(realpath "$construction")
+binaires=()
 while read -r fichier; do
     chemin=$racine/${fichier#./}
     if file -b "$chemin" | grep -q '^ELF'; then
+        binaires+=("$chemin")
         ! readelf -d "$chemin" | grep -E 'RPATH|RUNPATH' | grep -qF "$dans_construction"
     else
         ! grep -qF "$dans_construction" "$chemin"
     fi || echec "$fichier désigne le dossier de construction"
 done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
+"$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
+    echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
 
 etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
