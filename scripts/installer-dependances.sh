@@ -6,9 +6,11 @@
 set -euo pipefail
 
 paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev)
-# The Debian package and the desktop files: CPack's dependency list, the validators, the MIME and
-# desktop databases, and what answers "which type, which application" as a desktop does.
-paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl)
+# The Debian package and the desktop files: CPack's dependency list, the validators (lintian for the
+# package), the MIME and desktop databases, what answers "which type, which application" as a desktop
+# does, and bash-completion, which loads qmb2kel's completion in its check.
+paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
+    lintian bash-completion)
 paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick)
 [ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
 paquets_fuzz=(clang-14 libclang-rt-14-dev)
