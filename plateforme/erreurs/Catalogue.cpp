@@ -1,5 +1,10 @@
 #include "Catalogue.h"
 
+QString citer(const QString &nom)
+{
+    return QStringLiteral("« %1 »").arg(nom);
+}
+
 QString descriptionDe(Echec echec)
 {
     switch (echec) {

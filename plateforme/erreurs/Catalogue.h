@@ -40,5 +40,8 @@ enum class Echec : int
     EcritureArchiveImpossible = 1007,
 };
 
+// A name between French quotation marks, as every error text shows it: « name ».
+PLATEFORME_EXPORT QString citer(const QString &nom);
+
 // The French description of a failure, as a user reads it.
 PLATEFORME_EXPORT QString descriptionDe(Echec echec);

@@ -26,9 +26,26 @@ void BoiteMessage::installer(BoiteMessage *boite)
     installee() = boite;
 }
 
+namespace {
+
+DemandeMessage boiteErreur(const Erreur &erreur, const QString &titre, Modalite modalite)
+{
+    return {erreur.description(), titre, Icone::Erreur, Boutons::Ok, Reponse::Ok, modalite};
+}
+
+} // namespace
+
 DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite)
 {
-    return {erreur.description(), QStringLiteral("Erreur n°%1").arg(erreur.numero()),
-            Icone::Erreur,        Boutons::Ok,
-            Reponse::Ok,          modalite};
+    return boiteErreur(erreur, QStringLiteral("Erreur n°%1").arg(erreur.numero()), modalite);
+}
+
+DemandeMessage demandeErreurArchive(const Erreur &erreur)
+{
+    return boiteErreur(erreur, QStringLiteral("Erreur !"), Modalite::Application);
+}
+
+DemandeMessage demandeErreurLecteur(const Erreur &erreur)
+{
+    return boiteErreur(erreur, QString::number(erreur.numero()), Modalite::Application);
 }

@@ -53,5 +53,10 @@ public:
     static void installer(BoiteMessage *boite);
 };
 
-// The error box: the description as text, "Erreur n°" and the number as title, error icon, OK.
+// The three shapes of an error box, each with the description as text, the error icon and OK.
+// "Erreur n°" and the number as title: every failure but the two below.
 PLATEFORME_EXPORT DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite);
+// "Erreur !" as title: the unpacking component refused the archive.
+PLATEFORME_EXPORT DemandeMessage demandeErreurArchive(const Erreur &erreur);
+// The number alone as title: a drive that cannot be read.
+PLATEFORME_EXPORT DemandeMessage demandeErreurLecteur(const Erreur &erreur);

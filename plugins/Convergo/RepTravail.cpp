@@ -1,24 +1,17 @@
 #include "RepTravail.h"
 
-#include <QDir>
-#include <QTime>
+#include "fichiers/DossierDeLaSeconde.h"
 
-int RepTravail::secondesDepuisMinuit()
-{
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
-}
+#include <QDir>
 
 QString RepTravail::creer()
 {
-    QString chemin = QDir::tempPath();
-    if (!chemin.endsWith(u'/'))
-        chemin += u'/';
-    chemin += QString::number(m_horloge()) + u'/';
+    const QString chemin = DossierDeLaSeconde::chemin(m_horloge());
     // Private to the user: the archive's content is nobody else's business.
     if (!QDir().mkdir(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw Erreur(
-            Echec::AccesChemin,
-            QStringLiteral("Le dossier de travail « %1 » existe déjà ou ne peut pas être créé.").arg(chemin));
+        throw Erreur(Echec::AccesChemin,
+                     QStringLiteral("Le dossier de travail %1 existe déjà ou ne peut pas être créé.")
+                         .arg(citer(chemin)));
     return chemin;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceConversion.h"
+#include "fichiers/DossierDeLaSeconde.h"
 
 #include <functional>
 
@@ -11,10 +12,11 @@ class RepTravail : public EspaceTravail
 {
 public:
     using Horloge = std::function<int()>;
-    // Seconds since local midnight, 0 to 86399.
-    static int secondesDepuisMinuit();
 
-    explicit RepTravail(Horloge horloge = secondesDepuisMinuit) : m_horloge(std::move(horloge)) {}
+    explicit RepTravail(Horloge horloge = DossierDeLaSeconde::secondesDepuisMinuit)
+        : m_horloge(std::move(horloge))
+    {
+    }
 
     QString creer() override;
     // Deletes the files lying directly in the folder, then the folder; a folder that still holds

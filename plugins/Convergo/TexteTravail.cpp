@@ -12,8 +12,8 @@ void verifierSansBarre(const QString &dossier, const QString &role)
 {
     if (dossier.contains(u'|'))
         throw Erreur(Echec::NomFichierIncorrect,
-                     QStringLiteral("Le %1 « %2 » contient « | », qui ne peut pas figurer dans son chemin.")
-                         .arg(role, dossier));
+                     QStringLiteral("Le %1 %2 contient %3, qui ne peut pas figurer dans son chemin.")
+                         .arg(role, citer(dossier), citer(QStringLiteral("|"))));
 }
 
 QString ecrire(const TravailConversion &travail)

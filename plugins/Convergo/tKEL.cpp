@@ -36,8 +36,7 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
         TexteTravail::verifierSansBarre(CheminRepSortie, QStringLiteral("dossier de sortie"));
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
-        BoiteMessage::montrer({erreur.description(), QStringLiteral("Erreur !"), Icone::Erreur, Boutons::Ok,
-                               Reponse::Ok, Modalite::Application});
+        BoiteMessage::montrer(demandeErreurArchive(erreur));
     } catch (const Erreur &erreur) {
         BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme));
     } catch (const std::bad_alloc &) {

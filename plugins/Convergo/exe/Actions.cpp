@@ -1,21 +1,17 @@
 #include "Actions.h"
 
-#include "lib_tKEL.h"
 #include "composants/Fabrique.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/DossierDeLaSeconde.h"
+#include "lib_tKEL.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTime>
 
 QString RepTempExe()
 {
-    QString chemin = QDir::tempPath();
-    if (!chemin.endsWith(u'/'))
-        chemin += u'/';
-    return chemin + QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
-           QStringLiteral("tmpexe/");
+    return DossierDeLaSeconde::chemin(DossierDeLaSeconde::secondesDepuisMinuit(), QStringLiteral("tmpexe"));
 }
 
 void creerDossier(const QString &chemin)

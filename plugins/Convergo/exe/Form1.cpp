@@ -274,6 +274,5 @@ void Form1::Drive1_Change()
     if (Dir1->setChemin(Drive1->racine()))
         return;
     const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
-    BoiteMessage::montrer({erreur.description(), QString::number(erreur.numero()), Icone::Erreur, Boutons::Ok,
-                           Reponse::Ok, Modalite::Application});
+    BoiteMessage::montrer(demandeErreurLecteur(erreur));
 }

@@ -23,16 +23,15 @@ QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
 {
     const QString chemin = espace.chemin(nom);
     if (chemin.isEmpty())
-        throw Erreur(Echec::FichierIntrouvable, QStringLiteral("« %1 » manque dans l'archive.").arg(nom));
+        throw Erreur(Echec::FichierIntrouvable, QStringLiteral("%1 manque dans l'archive.").arg(citer(nom)));
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
-        throw Erreur(Echec::PermissionRefusee, QStringLiteral("« %1 » ne peut pas être lu.").arg(nom));
+        throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 ne peut pas être lu.").arg(citer(nom)));
     if (fichier.size() > TailleMaxBtnIni)
-        throw Erreur(Echec::Depassement,
-                     QStringLiteral("« %1 » fait %2 octets ; un menu en compte au plus %3.")
-                         .arg(nom)
-                         .arg(fichier.size())
-                         .arg(TailleMaxBtnIni));
+        throw Erreur(Echec::Depassement, QStringLiteral("%1 fait %2 octets ; un menu en compte au plus %3.")
+                                             .arg(citer(nom))
+                                             .arg(fichier.size())
+                                             .arg(TailleMaxBtnIni));
     return PageCode::decoder(fichier.readAll());
 }
 
@@ -42,12 +41,12 @@ qint16 lireValeur(LecteurLignes &lignes, qsizetype aSauter, const QString &entet
 {
     if (lignes.fin())
         throw Erreur(Echec::LectureAuDelaFin,
-                     QStringLiteral("Btn.ini se termine avant la fin du bouton « %1 » (ligne %2).")
-                         .arg(entete)
+                     QStringLiteral("Btn.ini se termine avant la fin du bouton %1 (ligne %2).")
+                         .arg(citer(entete))
                          .arg(ligneEntete));
     const QString ligne = lignes.lire();
     const NombreLu nombre = lireEntier16(ligne.mid(aSauter), separateur);
-    const QString ou = QStringLiteral("Ligne %1 de Btn.ini : « %2 »").arg(lignes.numero()).arg(ligne);
+    const QString ou = QStringLiteral("Ligne %1 de Btn.ini : %2").arg(lignes.numero()).arg(citer(ligne));
     switch (nombre.statut) {
     case NombreLu::Statut::Lu:
         return nombre.valeur;
@@ -101,9 +100,9 @@ QString Conversion::LanceConv(const TravailConversion &travail)
         if (m_menu.DernierBouton == static_cast<qint16>(m_menu.Boutons.size() - 1))
             throw Erreur(
                 Echec::IndiceHorsLimites,
-                QStringLiteral("Un menu compte au plus %1 boutons : « %2 » (ligne %3) en serait un de trop.")
+                QStringLiteral("Un menu compte au plus %1 boutons : %2 (ligne %3) en serait un de trop.")
                     .arg(m_menu.Boutons.size())
-                    .arg(ligne)
+                    .arg(citer(ligne))
                     .arg(ligneEntete));
         const qint16 index = ++m_menu.DernierBouton;
         modeParametres = false;

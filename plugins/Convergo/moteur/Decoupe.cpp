@@ -20,16 +20,16 @@ ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeig
     if (TWidth <= 0 || THeight <= 0)
         throw Erreur(
             Echec::ValeurIncorrecte,
-            QStringLiteral("Le bouton de « %1 » a une largeur ou une hauteur nulle ou négative (%2 × %3).")
-                .arg(nomBitmap)
+            QStringLiteral("Le bouton de %1 a une largeur ou une hauteur nulle ou négative (%2 × %3).")
+                .arg(citer(nomBitmap))
                 .arg(TWidth)
                 .arg(THeight));
     const int largeur = facteurs.pixelsX(static_cast<float>(TWidth) * facteurs.horizontal);
     const int hauteur = facteurs.pixelsY(static_cast<float>(THeight) * facteurs.horizontal);
     if (largeur <= 0 || hauteur <= 0 || qint64(largeur) * hauteur > PixelsMaxBitmap)
         throw Erreur(Echec::MemoireInsuffisante,
-                     QStringLiteral("Le bouton de « %1 » est trop grand pour être découpé (%2 × %3 pixels).")
-                         .arg(nomBitmap)
+                     QStringLiteral("Le bouton de %1 est trop grand pour être découpé (%2 × %3 pixels).")
+                         .arg(citer(nomBitmap))
                          .arg(largeur)
                          .arg(hauteur));
     // Only the part of the rectangle that lies on the picture is copied.
@@ -49,9 +49,9 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     if (m_pixels > PixelsMaxConversion)
         throw Erreur(
             Echec::MemoireInsuffisante,
-            QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : « %2 » n'est pas découpé.")
+            QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : %2 n'est pas découpé.")
                 .arg(PixelsMaxConversion)
-                .arg(nom));
+                .arg(citer(nom)));
     m_bmp.encoder(source, zone, m_fichier);
     // Each bitmap appears whole or not at all; the project file, written last, makes them durable.
     ecrireAtomiquement(FichierDest, m_fichier, Durabilite::Differee);

@@ -24,10 +24,13 @@ void verifierTitre(const QString &titre)
     constexpr qsizetype Cite = 60;
     const QString debut =
         titre.left(Cite).replace(QChar(0), u' ') + (titre.size() > Cite ? QStringLiteral("…") : QString());
-    throw Erreur(Echec::NomFichierIncorrect,
-                 QStringLiteral("Le titre du menu « %1 » ne peut pas servir de nom de fichier : %2.")
-                     .arg(debut, separateur ? QStringLiteral("il contient « / » ou un caractère nul")
-                                            : QStringLiteral("il est trop long")));
+    throw Erreur(
+        Echec::NomFichierIncorrect,
+        QStringLiteral("Le titre du menu %1 ne peut pas servir de nom de fichier : %2.")
+            .arg(citer(debut),
+                 separateur
+                     ? QStringLiteral("il contient %1 ou un caractère nul").arg(citer(QStringLiteral("/")))
+                     : QStringLiteral("il est trop long")));
 }
 
 class Lignes
@@ -55,7 +58,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
     if (fond.isEmpty())
         throw Erreur(
             Echec::FichierIntrouvable,
-            QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
+            QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     copierAtomiquement(fond, repSortie + NomsConnus::CopieFond, Durabilite::Differee);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");

@@ -14,13 +14,13 @@ QImage decoder(const QString &chemin)
     QImage image = lecteur.read();
     if (image.isNull())
         throw Erreur(Echec::ImageIncorrecte,
-                     QStringLiteral("« %1 » n'est pas une image JPEG lisible, ou elle est trop grande (%2).")
-                         .arg(DChe2(chemin), lecteur.errorString()));
+                     QStringLiteral("%1 n'est pas une image JPEG lisible, ou elle est trop grande (%2).")
+                         .arg(citer(DChe2(chemin)), lecteur.errorString()));
     if (image.format() != QImage::Format_RGB32)
         image = std::move(image).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         throw Erreur(Echec::MemoireInsuffisante,
-                     QStringLiteral("« %1 » est trop grande.").arg(DChe2(chemin)));
+                     QStringLiteral("%1 est trop grande.").arg(citer(DChe2(chemin))));
     return image;
 }
 

@@ -19,11 +19,6 @@ bool contientUnControle(const QString &composant)
 
 } // namespace
 
-QString citer(const QString &nom)
-{
-    return QStringLiteral("« %1 »").arg(nom);
-}
-
 std::optional<QString> texteDuNom(const char *octets)
 {
     if (!octets)

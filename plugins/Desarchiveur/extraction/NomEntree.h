@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erreurs/Catalogue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,6 @@
 // their Windows-1252 reading, the code page of the desktops these archives come from. No text when
 // libarchive could not give the name at all.
 std::optional<QString> texteDuNom(const char *octets);
-
-// The name between French quotation marks, as error texts show it.
-QString citer(const QString &nom);
 
 // The components of the entry's path below the destination. Throws Erreur when the name is empty, absolute,
 // climbs out with "..", or holds a component no file could be named after. Empty for a name that only

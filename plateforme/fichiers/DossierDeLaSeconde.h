@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Export.h"
+
+#include <QString>
+
+// Temporary folders named by the second of the day at which they are asked for: two asked in the same
+// second have the same name.
+namespace DossierDeLaSeconde {
+// Seconds since local midnight, 0 to 86399.
+PLATEFORME_EXPORT int secondesDepuisMinuit();
+// The temporary folder, "/", the second in decimal, suffixe, "/".
+PLATEFORME_EXPORT QString chemin(int seconde, const QString &suffixe = {});
+} // namespace DossierDeLaSeconde
