@@ -9,6 +9,8 @@ class StatutTerminal : public Statut
 public:
     StatutTerminal();
     void mess(const QString &m) override;
+    // Always, terminal or not: the project is made, but perhaps not as the user expects.
+    void avertir(const QString &texte) override;
 
 private:
     bool m_terminal;
