@@ -57,11 +57,11 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS)
 
-# make gui: registers the build tree's components for the current user and starts Passerel.
+# make gui: starts the build tree's Passerel with its components registered for this run only, in a private
+# configuration folder; the user's own registry is left as it is.
 .PHONY: gui
 gui: build
-	$(BUILD)/bin/inscrire-composant $(BUILD)/lib/libConvergo.so $(BUILD)/lib/libDesarchiveur.so
-	$(BUILD)/bin/passerel
+	./scripts/essayer-passerel.sh $(BUILD)
 
 # make bench: times qmb2kel against the floor of the job and against cutting by hand with ImageMagick, on
 # menus made by fabrique-menu (kept in $(BUILD)/bench/menus). BENCH_RAPIDE=1 for a short run. Reports only.

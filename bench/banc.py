@@ -19,6 +19,11 @@ RAPIDE = os.environ.get("BENCH_RAPIDE") == "1"
 TAILLES = [(640, 480), (1920, 1080)] if RAPIDE else [(640, 480), (1920, 1080), (3840, 2160)]
 BOUTONS = [1, 101] if RAPIDE else [1, 10, 101]
 EXECUTIONS = 3 if RAPIDE else 7
+# 101 buttons on 1920x1080 covering this share of the picture together: the work follows what is cut.
+COUVERTURES = [5, 50] if RAPIDE else [5, 20, 50]
+# Peak memory by picture size, 101 buttons, then one menu of the largest pictures fabrique-menu draws.
+MEMOIRE = [(101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)] if RAPIDE else \
+    [(101, 640, 480), (101, 1920, 1080), (101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)]
 # By hand, one convert per bitmap decodes a whole picture each time: only the first bitmaps are timed,
 # the rest is extrapolated linearly (every bitmap costs the same decoding).
 BITMAPS_A_LA_MAIN = 6 if RAPIDE else 12
@@ -55,13 +60,15 @@ def pic_memoire_ko(commande):
     return int(sortie.stderr.strip().splitlines()[-1])
 
 
-def fabriquer(construction, dossier, boutons, largeur, hauteur):
+def fabriquer(construction, dossier, boutons, largeur, hauteur, couverture=0):
     """The menu, made once and kept: the largest take a while to draw."""
     fabrique = construction / "bin" / "fabrique-menu"
-    menu = dossier / f"menu-{boutons}b-{largeur}x{hauteur}.qmb"
+    suffixe = f"-{couverture}pc" if couverture else ""
+    menu = dossier / f"menu-{boutons}b-{largeur}x{hauteur}{suffixe}.qmb"
     if not menu.exists() or menu.stat().st_mtime < fabrique.stat().st_mtime:
+        options = ["--couverture", str(couverture)] if couverture else []
         executer([str(fabrique), "--boutons", str(boutons), "--taille", f"{largeur}x{hauteur}",
-                  "--musique", str(MUSIQUE), "--titre", "Banc", str(menu)], stdout=subprocess.DEVNULL)
+                  "--musique", str(MUSIQUE), "--titre", "Banc", *options, str(menu)], stdout=subprocess.DEVNULL)
     return menu
 
 
@@ -75,28 +82,42 @@ def boutons_du_menu(btn_ini):
     return [tuple(valeurs[i:i + 4]) for i in range(0, len(valeurs), 4)]
 
 
-def mesurer(construction, travail, menu):
+def plancher(construction, travail, menu, tailles):
+    """The floor's script: unpack, decode each state picture whole once, write as many files and bytes
+    as we do from memory in one process."""
+    paquet, copie = travail / "paquet", travail / "plancher"
+    script = travail / "plancher.sh"
+    lignes = [f"mkdir -p {paquet} {copie}", f"bsdtar -xf {shlex.quote(str(menu))} -C {paquet}"]
+    lignes += [f"djpeg -outfile /dev/null {paquet}/{image}" for image, _ in ETATS]
+    lignes.append(shlex.join([str(construction / "bench" / "ecrire-fichiers"), str(copie)] +
+                             [str(t) for t in tailles]))
+    script.write_text("set -e\n" + "\n".join(lignes) + "\n")
+    return ["sh", str(script)], ["rm", "-rf", str(paquet), str(copie)]
+
+
+def ours_et_plancher(construction, travail, menu, executions):
+    """Ours and the floor side by side, peak memory, and what we wrote."""
     qmb2kel = str(construction / "bin" / "qmb2kel")
     sortie = travail / "sortie"
-    vider = ["rm", "-rf", str(sortie)]
-
-    ours, processeur = mediane([qmb2kel, str(menu), str(sortie)], travail, vider, EXECUTIONS)
+    ours, processeur = mediane([qmb2kel, str(menu), str(sortie)], travail, ["rm", "-rf", str(sortie)],
+                               executions)
     shutil.rmtree(sortie, ignore_errors=True)
     memoire = pic_memoire_ko([qmb2kel, str(menu), str(sortie)])
     tailles = [f.stat().st_size for f in sorted(sortie.iterdir())]
+    commande, vider = plancher(construction, travail, menu, tailles)
+    floor, _ = mediane(commande, travail, vider, executions)
+    return {"ours": ours, "processeur": processeur, "floor": floor, "memoire": memoire / 1024,
+            "fichiers": len(tailles), "octets": sum(tailles)}
 
-    # The floor: unpack, decode each state picture once, write as many files and bytes as we do.
-    paquet, copie = travail / "paquet", travail / "plancher"
-    plancher = travail / "plancher.sh"
-    lignes = [f"mkdir -p {paquet} {copie}", f"bsdtar -xf {shlex.quote(str(menu))} -C {paquet}"]
-    lignes += [f"djpeg -bmp {paquet}/{image} > /dev/null" for image, _ in ETATS]
-    lignes.append(shlex.join([str(construction / "bench" / "ecrire-fichiers"), str(copie)] +
-                             [str(t) for t in tailles]))
-    plancher.write_text("set -e\n" + "\n".join(lignes) + "\n")
-    floor, _ = mediane(["sh", str(plancher)], travail, ["rm", "-rf", str(paquet), str(copie)], EXECUTIONS)
+
+def mesurer(construction, travail, menu):
+    m = ours_et_plancher(construction, travail, menu, EXECUTIONS)
+    paquet = travail / "paquet"
+    shutil.rmtree(paquet, ignore_errors=True)
+    paquet.mkdir()
+    executer(["bsdtar", "-xf", str(menu), "-C", str(paquet)])
 
     # By hand: one convert per bitmap, as a user's script would, on the pictures already unpacked.
-    executer(["sh", str(plancher)])
     boutons = boutons_du_menu(paquet / "Btn.ini")
     commandes = [[CONVERT, str(paquet / image), "-crop", f"{l}x{h}+{x}+{y}", "+repage",
                   f"BMP3:{travail}/main/Bouton{n}_{suffixe}.bmp"]
@@ -107,8 +128,7 @@ def mesurer(construction, travail, menu):
                     "\n".join(shlex.join(c) for c in chronometres) + "\n")
     a_la_main, _ = mediane(["sh", str(main)], travail, ["rm", "-rf", str(travail / "main")], 3, 0)
     a_la_main *= len(commandes) / len(chronometres)
-    return {"ours": ours, "processeur": processeur, "floor": floor, "main": a_la_main, "extrapole": len(commandes) > len(chronometres),
-            "memoire": memoire / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
+    return {**m, "main": a_la_main, "extrapole": len(commandes) > len(chronometres)}
 
 
 def tableau(entetes, lignes):
@@ -117,18 +137,34 @@ def tableau(entetes, lignes):
     return "\n".join(texte)
 
 
+def rapport_suite(couvertures, memoires):
+    """The menus that cover more or less of the picture, and peak memory by picture size."""
+    lignes = [[f"{pc} %", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB", f"{m['ours']:.3f}",
+               f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}", f"{m['memoire']:.0f}"]
+              for pc, m in couvertures.items()]
+    texte = ["", tableau(["101 buttons on 1920x1080 covering", "Output files / bytes", "Ours (s)", "Floor (s)",
+                          "Ours / floor", "Peak (MiB)"], lignes), ""]
+    lignes = []
+    for (boutons, largeur, hauteur), m in memoires.items():
+        images = 3 * largeur * hauteur * 4 / 2**20
+        lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
+                       f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}",
+                       f"{m['memoire']:.0f}", f"{images:.0f}"])
+    texte.append(tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
+                          "Ours / floor", "Peak (MiB)", "3 pictures decoded whole (MiB)"], lignes))
+    return "\n".join(texte) + "\n"
+
+
 def rapport(mesures):
     lignes = []
     for (boutons, largeur, hauteur), m in mesures.items():
-        images = 3 * largeur * hauteur * 4 / 2**20
         lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}",
                        f"{m['main']:.1f}" + (" *" if m["extrapole"] else ""),
                        f"{m['ours'] / m['floor']:.2f}", f"{m['main'] / m['ours']:.0f}",
-                       f"{m['memoire']:.0f}", f"{images:.0f}", f"{m['memoire'] - images:.0f}"])
+                       f"{m['memoire']:.0f}"])
     texte = [tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
-                      "By hand (s)", "Ours / floor", "By hand / ours", "Peak (MiB)",
-                      "3 pictures (MiB)", "Peak − pictures (MiB)"], lignes),
+                      "By hand (s)", "Ours / floor", "By hand / ours", "Peak (MiB)"], lignes),
              "", f"Medians of {EXECUTIONS} runs. * By hand: the first {BITMAPS_A_LA_MAIN} bitmaps timed, "
                  "extrapolated linearly to all of them.", ""]
 
@@ -186,7 +222,17 @@ def main():
             menu = fabriquer(construction, menus, boutons, largeur, hauteur)
             print(f"… {boutons} boutons, {largeur}x{hauteur}", file=sys.stderr, flush=True)
             mesures[(boutons, largeur, hauteur)] = mesurer(construction, travail, menu)
-    texte = rapport(mesures)
+    couvertures = {}
+    for pc in COUVERTURES:
+        menu = fabriquer(construction, menus, 101, 1920, 1080, pc)
+        print(f"… 101 boutons, 1920x1080, {pc} %", file=sys.stderr, flush=True)
+        couvertures[pc] = ours_et_plancher(construction, travail, menu, EXECUTIONS)
+    memoires = {}
+    for boutons, largeur, hauteur in MEMOIRE:
+        menu = fabriquer(construction, menus, boutons, largeur, hauteur)
+        print(f"… {boutons} boutons, {largeur}x{hauteur}", file=sys.stderr, flush=True)
+        memoires[(boutons, largeur, hauteur)] = ours_et_plancher(construction, travail, menu, 3)
+    texte = rapport(mesures) + rapport_suite(couvertures, memoires)
     (travail / "resultats.md").write_text(texte)
     print(texte)
 

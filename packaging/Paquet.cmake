@@ -17,8 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the X11 window plugin. The JPEG reader comes with
-# libqt6gui6, which the binaries link.
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the X11 window plugin. libjpeg62-turbo, which the
+# engine links to decode the state pictures, is found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # What makes the file manager know .qmb files and offer Passerel for them, the Wayland window plugin, and
 # Qt's French words for the buttons and dialogs.

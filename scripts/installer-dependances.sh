@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # With "bench", also the public tools the benchmark compares against (make bench only).
+# With "captures", also the private X server and the tools that take the README's pictures
+# (docs/captures/prendre.sh).
 # With "fuzz", also clang and its libFuzzer runtime (make fuzz only). make test-sanitize needs nothing more:
 # gcc's AddressSanitizer and UBSan runtimes come with build-essential.
 set -euo pipefail
 
-paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev)
+paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev libjpeg62-turbo-dev zlib1g-dev)
 # The Debian package and the desktop files: CPack's dependency list, the validators (lintian for the
 # package), the MIME and desktop databases, what answers "which type, which application" as a desktop
 # does, and bash-completion, which loads qmb2kel's completion in its check.
 paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
     lintian bash-completion)
+# Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
+# the package recommends it.
+paquets+=(qt6-translations-l10n)
 paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick)
 [ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
+paquets_captures=(xvfb xdotool x11-apps x11-utils imagemagick)
+[ "${1:-}" = "captures" ] && paquets+=("${paquets_captures[@]}")
 paquets_fuzz=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
 

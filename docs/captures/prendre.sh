@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Retakes the README's pictures under a private X server (Xvfb), with private settings and components
 # registered for this run only: Passerel's window, then the conversion window during a long conversion.
-# Needs Xvfb, xdotool, xwd and ImageMagick's convert. Usage: docs/captures/prendre.sh [BUILD] [:DISPLAY]
+# Installs what it needs (Xvfb, xdotool, xwd, ImageMagick's convert, Qt's French translations) when
+# missing. Usage: docs/captures/prendre.sh [BUILD] [:DISPLAY]
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/../.." && pwd)
+"$racine/scripts/installer-dependances.sh" captures
 build=$(cd "${1:-$racine/build}" && pwd)
 affichage=${2:-:57}
 captures="$racine/docs/captures"

@@ -18,7 +18,7 @@ void conversionArchive(const QByteArray &entree)
 
     bool reussie = false;
     try {
-        const QString projet = convertirFichier(archive, sortie);
+        const QString projet = convertirFichier(archive, sortie, Reglages{});
         exiger(QFileInfo(projet).absolutePath() == QFileInfo(sortie).absoluteFilePath(),
                "le projet est dans le dossier de sortie");
         reussie = true;

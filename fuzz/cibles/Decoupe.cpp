@@ -55,7 +55,10 @@ void decoupe(const QByteArray &entree)
     try {
         const ZoneBitmap zone =
             zoneBitmap(source.size(), TX, TY, TWidth, THeight, f, QStringLiteral("Bouton0_normal.bmp"));
-        EcrivainBmp().encoder(source, zone, fichier);
+        const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
+        EcrivainBmp().preparer(zone, fichier);
+        for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
+            EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);
         return;

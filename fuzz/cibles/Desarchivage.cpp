@@ -1,10 +1,11 @@
-// The unpacking component over any bytes: all or nothing, and nothing outside its destination.
+// The unpacking core over any bytes, in this process so that the fuzzer sees its paths (the component
+// runs the same core in its helper program): all or nothing, and nothing outside its destination.
 
 #include "Bac.h"
 #include "Cibles.h"
 
-#include "CreerDesarchiveur.h"
 #include "erreurs/Erreur.h"
+#include "extraction/ExtractionSure.h"
 
 namespace {
 
@@ -20,15 +21,11 @@ void desarchivage(const QByteArray &entree)
     const QString archive = archiveDuBac(entree);
     const QStringList avant = contenu(bac);
 
-    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesFuzz);
-    desarchiveur->setCheminArchive(archive);
-    desarchiveur->setRepDestination(destination);
-    QString filtre, liste;
-    const int resultat = desarchiveur->Extraire(filtre, liste);
-    if (resultat != 0) {
-        verifierErreur(Erreur(resultat, desarchiveur->TexteErreur()));
+    try {
+        extraireSurement({archive, destination, QString(), false}, LimitesFuzz);
+    } catch (const Erreur &erreur) {
+        verifierErreur(erreur);
         exiger(contenu(destination).isEmpty(), "une archive refusée n'écrit rien");
-        exiger(liste.isEmpty(), "une archive refusée ne liste rien");
     }
     exiger(contenu(bac) == avant, "rien n'apparaît hors de la destination");
     vider(destination);

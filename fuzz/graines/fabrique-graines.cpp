@@ -2,6 +2,7 @@
 // target. Small and varied, so that libFuzzer starts from real menus rather than from nothing.
 
 #include "Archive.h"
+#include "Hostiles.h"
 #include "Menu.h"
 
 #include <QDataStream>
@@ -91,6 +92,16 @@ int main(int argc, char *argv[])
            fabriquerArchive({{"a/", {}, EntreeArchive::Type::Dossier}, {"a/b.txt", "b"}, {"c.txt", "c"}}));
     ecrire(desarchiveur, QStringLiteral("lien.tar"),
            fabriquerArchive({{"l", {}, EntreeArchive::Type::LienSymbolique, "../x"}}, FormatArchive::Tar));
+    ecrire(desarchiveur, QStringLiteral("menu.7z"), fabriquerArchive(menuNu.entrees, FormatArchive::SeptZip));
+    // The hostile classes: each is refused, and mutations of them walk the refusals' edges.
+    ecrire(desarchiveur, QStringLiteral("profond.zip"), zipProfond(40, 3));
+    ecrire(desarchiveur, QStringLiteral("zeros.zip"), zipDeZeros(1 << 20));
+    ecrire(desarchiveur, QStringLiteral("couches.tar.gz"), gzipEnCouches(3));
+    ecrire(desarchiveur, QStringLiteral("menu.xar"), fabriquerArchive(menuNu.entrees, FormatArchive::Xar));
+    ecrire(desarchiveur, QStringLiteral("menu.iso"),
+           fabriquerArchive(menuNu.entrees, FormatArchive::Iso9660));
+    for (const char *programme : {"lzop", "lrzip", "grzip"})
+        ecrire(desarchiveur, QString::fromLatin1(programme), enteteCompresseurExterne(programme));
 
     const QString decoupe = racine.filePath(QStringLiteral("decoupe"));
     ecrire(decoupe, QStringLiteral("dedans"), rectangle(2, 3, 10, 8, 31, 23, 0));
@@ -100,5 +111,8 @@ int main(int argc, char *argv[])
     const QString conversion = racine.filePath(QStringLiteral("conversion"));
     ecrire(conversion, QStringLiteral("menu.zip"), fabriquerArchive(menu.entrees, FormatArchive::Zip));
     ecrire(conversion, QStringLiteral("nu.tar"), fabriquerArchive(menuNu.entrees, FormatArchive::Tar));
+    // Its reader asks for gigabytes, which only the helper's budget stops: through the conversion, which
+    // runs the helper, not in the fuzzer's own process.
+    ecrire(conversion, QStringLiteral("dossiers-absurdes.7z"), septZipDossiersAbsurdes());
     return 0;
 }

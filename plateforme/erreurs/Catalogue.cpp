@@ -84,6 +84,17 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'archive contient deux fois le même élément.");
     case Echec::EcritureArchiveImpossible:
         return QStringLiteral("Le contenu de l'archive ne peut pas être écrit.");
+    case Echec::CheminTropProfond:
+        return QStringLiteral("L'archive contient un chemin trop long ou trop profond.");
+    case Echec::ExtractionHorsBudget:
+        return QStringLiteral("L'extraction de l'archive demande plus de temps ou de mémoire qu'admis.");
+    case Echec::ExtracteurIndisponible:
+        return QStringLiteral("Le programme d'extraction ne peut pas être lancé.");
     }
     return QStringLiteral("Erreur inconnue.");
+}
+
+QString detailTechnique(const QString &motsDeLaBibliotheque)
+{
+    return QStringLiteral(" Détail : ") + motsDeLaBibliotheque;
 }

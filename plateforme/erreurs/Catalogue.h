@@ -38,6 +38,9 @@ enum class Echec : int
     EntreeChiffree = 1005,
     EntreeEnDouble = 1006,
     EcritureArchiveImpossible = 1007,
+    CheminTropProfond = 1008,
+    ExtractionHorsBudget = 1009,
+    ExtracteurIndisponible = 1010,
 };
 
 // A name between French quotation marks, as every error text shows it: « name ». Control characters
@@ -50,3 +53,7 @@ PLATEFORME_EXPORT QString visible(const QString &texte);
 
 // The French description of a failure, as a user reads it.
 PLATEFORME_EXPORT QString descriptionDe(Echec echec);
+
+// A library's own words about a failure, often English, to put after the French description that leads:
+// " Détail : words".
+PLATEFORME_EXPORT QString detailTechnique(const QString &motsDeLaBibliotheque);

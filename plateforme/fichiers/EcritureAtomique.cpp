@@ -7,9 +7,16 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -29,6 +36,96 @@ namespace {
         throw Erreur(Echec::PermissionRefusee, chemin);
     throw Erreur(Echec::ErreurEntreeSortie,
                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+// The files written and renamed (Differee) that wait to be made durable in this process.
+struct EnAttente
+{
+    std::mutex verrou;
+    std::vector<QByteArray> fichiers;
+};
+
+EnAttente &enAttente()
+{
+    static EnAttente attente;
+    return attente;
+}
+
+QByteArray dossierDe(const QByteArray &chemin)
+{
+    const qsizetype barre = chemin.lastIndexOf('/');
+    return barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : chemin.left(barre);
+}
+
+void synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
+{
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | (dossier ? O_DIRECTORY : 0));
+    if (fd < 0) {
+        // A file that a later step of the run has removed or replaced needs nothing more.
+        if (errno == ENOENT)
+            return;
+        echouer(errno, QFile::decodeName(chemin));
+    }
+    const int resultat = !attendre ? ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE)
+                         : dossier ? ::fsync(fd)
+                                   : ::fdatasync(fd);
+    const int cause = errno;
+    ::close(fd);
+    if (resultat != 0)
+        echouer(cause, QFile::decodeName(chemin));
+}
+
+// Waits are made side by side: each flush of a file may cost the device a cache flush of its own, and the
+// block layer merges the flushes that arrive together.
+constexpr unsigned AttentesSimultanees = 32;
+
+void attendreTous(const std::vector<QByteArray> &chemins, bool dossiers)
+{
+    std::atomic<size_t> suivant = 0;
+    std::exception_ptr echec;
+    std::mutex verrouEchec;
+    const auto attendre = [&] {
+        for (size_t i = suivant++; i < chemins.size(); i = suivant++) {
+            try {
+                synchroniser(chemins[i], dossiers, true);
+            } catch (...) {
+                const std::lock_guard garde(verrouEchec);
+                echec = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> fils;
+    try {
+        for (unsigned n = 1; n < std::min<size_t>(AttentesSimultanees, chemins.size()); ++n)
+            fils.emplace_back(attendre);
+    } catch (const std::system_error &) {
+        // Fewer threads only make it slower.
+    }
+    attendre();
+    for (std::thread &fil : fils)
+        fil.join();
+    if (echec)
+        std::rethrow_exception(echec);
+}
+
+// The files' data first, then the folders that hold their new names. Every write-back is started before
+// any is waited for, so that the waits find their data on the way.
+void rendreDurables(const std::vector<QByteArray> &fichiers)
+{
+    for (const QByteArray &fichier : fichiers)
+        synchroniser(fichier, false, false);
+    attendreTous(fichiers, false);
+    std::set<QByteArray> dossiers;
+    for (const QByteArray &fichier : fichiers)
+        dossiers.insert(dossierDe(fichier));
+    attendreTous(std::vector<QByteArray>(dossiers.begin(), dossiers.end()), true);
+}
+
+std::vector<QByteArray> prendreFichiers()
+{
+    EnAttente &attente = enAttente();
+    const std::lock_guard garde(attente.verrou);
+    return std::exchange(attente.fichiers, {});
 }
 
 // The temporary file beside the target, removed unless it has replaced the target.
@@ -87,9 +184,14 @@ public:
         // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
         if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
             echec(errno);
-        if (durabilite == Durabilite::Fichier && ::fdatasync(m_fd) != 0)
-            echec(errno);
-        if (durabilite == Durabilite::Volume && ::syncfs(m_fd) != 0)
+        // Runs side by side share the list: one waits for another's flush, which may hold its own files.
+        static std::mutex flush;
+        std::unique_lock<std::mutex> tour(flush, std::defer_lock);
+        if (durabilite == Durabilite::Ensemble) {
+            tour.lock();
+            rendreDurables(prendreFichiers());
+        }
+        if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
             echec(errno);
         const int fd = std::exchange(m_fd, -1);
         if (::close(fd) != 0)
@@ -97,6 +199,13 @@ public:
         if (::rename(m_nom.constData(), m_cible.constData()) != 0)
             echec(errno);
         m_valide = true;
+        if (durabilite == Durabilite::Differee) {
+            EnAttente &attente = enAttente();
+            const std::lock_guard garde(attente.verrou);
+            attente.fichiers.push_back(m_cible);
+        }
+        if (durabilite == Durabilite::Ensemble)
+            synchroniser(dossierDe(m_cible), true, true);
     }
 
 private:

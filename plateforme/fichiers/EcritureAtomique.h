@@ -14,8 +14,10 @@
 enum class Durabilite
 {
     Fichier,  // before this file replaces the target: one flush per file
-    Differee, // left to the system's write-back, for files that a later Volume write makes durable
-    Volume,   // with every file written before it on the same file system: one flush for all of them
+    Differee, // noted, and made durable by the next Ensemble write of this process
+    Ensemble, // after every Differee file noted since the last one, and the folders of their names: their
+              // write-back all started first, then each waited for, so that the whole costs about one
+              // flush; the data of other programs is not waited for
 };
 
 PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu,
@@ -23,3 +25,4 @@ PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArra
 // The bytes go from file to file inside the kernel, never through this process's memory.
 PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination,
                                           Durabilite durabilite = Durabilite::Fichier);
+

@@ -28,24 +28,25 @@ void BoiteMessage::installer(BoiteMessage *boite)
 
 namespace {
 
-DemandeMessage boiteErreur(const Erreur &erreur, const QString &titre, Modalite modalite)
+DemandeMessage boiteErreur(const Erreur &erreur, const QString &titre, Modalite modalite,
+                           QWidget *proprietaire)
 {
-    return {erreur.description(), titre, Icone::Erreur, Boutons::Ok, Reponse::Ok, modalite};
+    return {erreur.description(), titre, Icone::Erreur, Boutons::Ok, Reponse::Ok, modalite, proprietaire};
 }
 
 } // namespace
 
-DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite)
+DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite, QWidget *proprietaire)
 {
-    return boiteErreur(erreur, QStringLiteral("Erreur n°%1").arg(erreur.numero()), modalite);
+    return boiteErreur(erreur, QStringLiteral("Erreur n°%1").arg(erreur.numero()), modalite, proprietaire);
 }
 
-DemandeMessage demandeErreurArchive(const Erreur &erreur)
+DemandeMessage demandeErreurArchive(const Erreur &erreur, QWidget *proprietaire)
 {
-    return boiteErreur(erreur, QStringLiteral("Erreur !"), Modalite::Application);
+    return boiteErreur(erreur, QStringLiteral("Erreur !"), Modalite::Application, proprietaire);
 }
 
-DemandeMessage demandeErreurLecteur(const Erreur &erreur)
+DemandeMessage demandeErreurLecteur(const Erreur &erreur, QWidget *proprietaire)
 {
-    return boiteErreur(erreur, QString::number(erreur.numero()), Modalite::Application);
+    return boiteErreur(erreur, QString::number(erreur.numero()), Modalite::Application, proprietaire);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Erreur;
+class QWidget;
 
 enum class Icone
 {
@@ -38,6 +39,8 @@ struct DemandeMessage
     Boutons boutons = Boutons::Ok;
     Reponse parDefaut = Reponse::Ok;
     Modalite modalite = Modalite::Application;
+    // The window the box belongs to and stays above; under Wayland a box without one may fall behind it.
+    QWidget *proprietaire = nullptr;
 };
 
 // Every message box of the system goes through here, so that tests can answer in place of a user.
@@ -53,10 +56,12 @@ public:
     static void installer(BoiteMessage *boite);
 };
 
-// The three shapes of an error box, each with the description as text, the error icon and OK.
+// The three shapes of an error box, each with the description as text, the error icon and OK, above
+// proprietaire.
 // "Erreur n°" and the number as title: every failure but the two below.
-PLATEFORME_EXPORT DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite);
+PLATEFORME_EXPORT DemandeMessage demandeErreur(const Erreur &erreur, Modalite modalite,
+                                               QWidget *proprietaire = nullptr);
 // "Erreur !" as title: the unpacking component refused the archive.
-PLATEFORME_EXPORT DemandeMessage demandeErreurArchive(const Erreur &erreur);
+PLATEFORME_EXPORT DemandeMessage demandeErreurArchive(const Erreur &erreur, QWidget *proprietaire = nullptr);
 // The number alone as title: a drive that cannot be read.
-PLATEFORME_EXPORT DemandeMessage demandeErreurLecteur(const Erreur &erreur);
+PLATEFORME_EXPORT DemandeMessage demandeErreurLecteur(const Erreur &erreur, QWidget *proprietaire = nullptr);

@@ -1,6 +1,5 @@
 #include "BoiteMessageQt.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -23,7 +22,7 @@ QMessageBox::Icon iconeQt(Icone icone)
 Reponse BoiteMessageQt::afficher(const DemandeMessage &demande)
 {
     QMessageBox boite(iconeQt(demande.icone), demande.titre, demande.texte, QMessageBox::NoButton,
-                      QApplication::activeWindow());
+                      demande.proprietaire);
     boite.setWindowModality(Qt::ApplicationModal);
     if (demande.modalite == Modalite::Systeme)
         boite.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -11,9 +11,17 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
+namespace {
+constexpr std::chrono::milliseconds DelaiSansAffichage{1000};
+}
+
+// A title and nothing else: while it runs, the window that owns it takes no clicks, so a minimised
+// conversion window could not be brought back.
 Form1::Form1(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this))
 {
@@ -33,21 +41,26 @@ void Form1::mess(const QString &m)
 {
     Label1->setText(m);
     Label1->adjustSize();
+    // Painted now, not at the next screen refresh: the step that follows holds the event loop.
+    Label1->repaint();
     QCoreApplication::processEvents();
 }
 
+// The run starts once the window has been painted, so that it never shows black while the first steps
+// hold the event loop.
 bool Form1::event(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::WindowActivate)
-        demarrer();
-    return QDialog::event(evenement);
+    const bool resultat = QDialog::event(evenement);
+    if (evenement->type() == QEvent::Paint && !Vu)
+        QMetaObject::invokeMethod(this, &Form1::demarrer, Qt::QueuedConnection);
+    return resultat;
 }
 
 void Form1::showEvent(QShowEvent *evenement)
 {
     QDialog::showEvent(evenement);
-    // A desktop that never activates the window must not leave the conversion waiting.
-    QMetaObject::invokeMethod(this, &Form1::demarrer, Qt::QueuedConnection);
+    // A desktop that never shows the window (another workspace) must not leave the conversion waiting.
+    QTimer::singleShot(DelaiSansAffichage, this, &Form1::demarrer);
 }
 
 void Form1::demarrer()

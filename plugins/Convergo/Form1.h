@@ -9,7 +9,7 @@
 
 class QLabel;
 
-// The conversion window: a thin strip with one status line. Its first activation runs the whole
+// The conversion window: a thin strip with one status line. Once first painted it runs the whole
 // conversion of the job text held in Tag, then the window closes itself.
 class Form1 : public QDialog, public Statut
 {

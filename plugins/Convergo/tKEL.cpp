@@ -8,12 +8,15 @@
 #include "TexteTravail.h"
 #include "composants/Fabrique.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace {
 
-// Shows the conversion window modally; its first activation runs the conversion.
-QString executerDansFenetre(const TravailConversion &travail)
+// Shows the conversion window modally, above its owner; its first paint starts the conversion.
+QString executerDansFenetre(const TravailConversion &travail, QWidget *proprietaire)
 {
-    Form1 fenetre;
+    Form1 fenetre(proprietaire);
     fenetre.Vu = false;
     fenetre.Tag = TexteTravail::ecrire(travail);
     fenetre.exec();
@@ -27,26 +30,32 @@ QString executerDansFenetre(const TravailConversion &travail)
 
 QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
 {
+    // The caller's window as the call comes: the conversion window and the boxes belong to it, also once
+    // the conversion window has closed and no window is active any more (under Wayland a window without
+    // an owner may fall behind it).
+    const QPointer<QWidget> proprietaire = QApplication::activeWindow();
     RepTravail espace;
     const HoteConversion hote{
         [] { return Fabrique::creer<_Desarchiveur>(QString::fromLatin1(CLSID_Desarchiveur)); }, espace,
-        executerDansFenetre};
+        [&](const TravailConversion &travail) { return executerDansFenetre(travail, proprietaire); }};
     try {
         // Refused before anything is made: the output folder ends up in the window's Tag.
         TexteTravail::verifierSansBarre(CheminRepSortie, QStringLiteral("dossier de sortie"));
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
-        BoiteMessage::montrer(demandeErreurArchive(erreur));
+        BoiteMessage::montrer(demandeErreurArchive(erreur, proprietaire));
     } catch (const Erreur &erreur) {
-        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme));
+        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme, proprietaire));
     } catch (const std::bad_alloc &) {
-        BoiteMessage::montrer(demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme));
+        BoiteMessage::montrer(
+            demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme, proprietaire));
     }
     return {};
 }
 
 QString tKEL::KELversQMB(QString &, QString &)
 {
-    BoiteMessage::montrer(demandeErreur(Erreur(Echec::ConversionImpossible), Modalite::Application));
+    BoiteMessage::montrer(demandeErreur(Erreur(Echec::ConversionImpossible), Modalite::Application,
+                                        QApplication::activeWindow()));
     return {};
 }

@@ -1,7 +1,7 @@
 #include "Desarchiveur.h"
 
 #include "erreurs/Erreur.h"
-#include "extraction/ExtractionSure.h"
+#include "extraction/ExtractionIsolee.h"
 
 #include <new>
 
@@ -22,7 +22,7 @@ int Desarchiveur::Extraire(QString &Filtre, QString &Liste)
     Liste.clear();
     // Nothing may leave a component as an exception: every failure becomes a number and a text.
     try {
-        Liste = extraireSurement({m_archive, m_destination, Filtre, m_remplacer}, m_limites)
+        Liste = extraireIsolement({m_archive, m_destination, Filtre, m_remplacer}, m_limites)
                     .join(QLatin1Char('\n'));
         return 0;
     } catch (const Erreur &erreur) {

@@ -8,8 +8,12 @@
 #include "lib_Desarchiveur.h"
 #include "lib_tKEL.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -30,6 +34,53 @@ QStringList contenu(const QString &dossier)
 {
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
+
+// Follows the conversion window while it lives: its owner, its flags, whether the window itself was painted
+// before the run set any status, the statuses painted, in order, and those painted only once their bitmap
+// was written. The window is activated as soon as it shows, before it is painted, as some desktops do.
+class Temoin : public QObject
+{
+public:
+    explicit Temoin(const QString &sortie) : m_sortie(sortie) { qApp->installEventFilter(this); }
+    ~Temoin() override { qApp->removeEventFilter(this); }
+
+    QWidget *proprietaire = nullptr;
+    Qt::WindowFlags drapeaux;
+    bool peinteAvantLeTravail = false;
+    QStringList peints;
+    QStringList peintsApresLeTravail;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        auto *fenetre = qobject_cast<QDialog *>(objet);
+        if (fenetre && fenetre->windowTitle() == QStringLiteral("Conversion")) {
+            if (evenement->type() == QEvent::Show) {
+                proprietaire = fenetre->parentWidget();
+                drapeaux = fenetre->windowFlags();
+                QCoreApplication::postEvent(fenetre, new QEvent(QEvent::WindowActivate),
+                                            Qt::HighEventPriority);
+            } else if (evenement->type() == QEvent::Paint && !m_peinte) {
+                m_peinte = true;
+                peinteAvantLeTravail = fenetre->findChild<QLabel *>()->text().isEmpty();
+            }
+        }
+        auto *ligne = qobject_cast<QLabel *>(objet);
+        if (ligne && evenement->type() == QEvent::Paint && ligne->window()->windowTitle() == "Conversion" &&
+            !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text())) {
+            peints.append(ligne->text());
+            const QString decoupage = QStringLiteral("Découpage ");
+            if (ligne->text().startsWith(decoupage) &&
+                QFile::exists(m_sortie + u'/' + ligne->text().mid(decoupage.size()).chopped(4)))
+                peintsApresLeTravail.append(ligne->text());
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    QString m_sortie;
+    bool m_peinte = false;
+};
 
 } // namespace
 
@@ -80,6 +131,44 @@ private Q_SLOTS:
         QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the workspace is removed after success");
     }
 
+    // The window is painted before the run starts, each status as soon as it is set; the window belongs
+    // to the caller's, without minimise or maximise button.
+    void fenetreDeConversion()
+    {
+        BoiteEnregistree boite;
+        QWidget appelant;
+        appelant.show();
+        QVERIFY(QTest::qWaitForWindowActive(&appelant));
+        QString repSortie = m_sortie.filePath(QStringLiteral("fenetre"));
+        QVERIFY(QDir().mkdir(repSortie));
+        Temoin temoin(repSortie);
+        QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
+
+        QCOMPARE(temoin.proprietaire, &appelant);
+        QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
+        QVERIFY(temoin.peinteAvantLeTravail);
+        QCOMPARE(temoin.peintsApresLeTravail, QStringList());
+        QCOMPARE(temoin.peints,
+                 (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
+                              "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
+                              "Musique de fond...", "Filtre transparence..."}));
+    }
+
+    // Once the conversion window has closed no window is active: the box still belongs to the caller's.
+    void boiteAuProprietaire()
+    {
+        BoiteEnregistree boite;
+        QWidget appelant;
+        appelant.show();
+        QVERIFY(QTest::qWaitForWindowActive(&appelant));
+        QString repSortie = m_sortie.filePath(QStringLiteral("proprietaire"));
+        QVERIFY(QDir().mkdir(repSortie));
+        QCOMPARE(convertir(menuSimple(false), repSortie), QString());
+        QCOMPARE(boite.demandes.size(), 1);
+        QCOMPARE(boite.demandes[0].proprietaire, &appelant);
+    }
+
     void archiveRefusee()
     {
         BoiteEnregistree boite;
@@ -91,7 +180,11 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes[0].icone, Icone::Erreur);
         QCOMPARE(boite.demandes[0].boutons, Boutons::Ok);
         QCOMPARE(boite.demandes[0].modalite, Modalite::Application);
-        QVERIFY(boite.demandes[0].texte.contains(QStringLiteral("archive")));
+        // The French description leads; libarchive's English words follow as a detail.
+        QVERIFY2(QRegularExpression(QStringLiteral("^L'archive ne peut pas être lue\\. .*\\. Détail : \\S"))
+                     .match(boite.demandes[0].texte)
+                     .hasMatch(),
+                 qPrintable(boite.demandes[0].texte));
         QCOMPARE(contenu(m_tmp.path()).size(), 1);
     }
 

@@ -1,7 +1,9 @@
 #include "Archive.h"
 #include "CreerDesarchiveur.h"
 #include "Essai.h"
+#include "Hostiles.h"
 #include "erreurs/Catalogue.h"
+#include "extraction/Sanitiseur.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +75,20 @@ QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
 // Low enough for the bombs and the crowd to stay small.
 const Limites LimitesDeTest{1024 * 1024, 8};
 
+// A name of `octets` bytes in components of 50, within the depth bound.
+QByteArray nomLong(int octets)
+{
+    QByteArray nom;
+    while (nom.size() + 51 < octets)
+        nom += QByteArray(50, 'n') + '/';
+    return nom + QByteArray(octets - nom.size(), 'f');
+}
+
+// Every program libarchive could hand a stream to, as a script that leaves a mark when it runs.
+const QStringList ProgrammesExternes{"lzop",     "lrzip",      "grzip",    "gzip",    "bzip2",
+                                     "xz",       "lzma",       "lzip",     "zstd",    "lz4",
+                                     "compress", "uncompress", "uudecode", "rpm2cpio"};
+
 } // namespace
 
 class TestDesarchiveur : public QObject
@@ -87,6 +104,10 @@ private slots:
     void extrait();
     void secondeExtractionRepartDeZero();
     void refuseUnFiltreIncorrect();
+    void nAppelleAucunProgramme();
+    void tientSonBudget();
+    void litLesFormatsDesMenus_data();
+    void litLesFormatsDesMenus();
 
 private:
     QString destination() const { return m_bac.filePath(QStringLiteral("destination")); }
@@ -203,6 +224,26 @@ void TestDesarchiveur::refuseToutLArchive_data()
                                      << QString() << false << Echec::ArchiveIllisible;
     QTest::newRow("saut de ligne dans un nom") << tar({fichier(menu), fichier("a\nb.txt")}) << QString()
                                                << false << Echec::EcritureArchiveImpossible;
+    QTest::newRow("chemin de 33 niveaux")
+        << zipProfond(ProfondeurMax + 1) << QString() << false << Echec::CheminTropProfond;
+    QTest::newRow("chemin de 1025 octets")
+        << zip({fichier(nomLong(LongueurCheminMax + 1))}) << QString() << false << Echec::CheminTropProfond;
+    QTest::newRow("mille fichiers sous un dossier de 2000 niveaux")
+        << zipProfond(2000, 1000) << QString() << false << Echec::CheminTropProfond;
+    QTest::newRow("arbre plus profond que PATH_MAX")
+        << zipProfond(PATH_MAX) << QString() << false << Echec::CheminTropProfond;
+    QTest::newRow("xar") << fabriquerArchive({fichier(menu)}, FormatArchive::Xar) << QString() << false
+                         << Echec::ArchiveIllisible;
+    QTest::newRow("tar dans 30 couches de gzip")
+        << gzipEnCouches(30) << QString() << false << Echec::ArchiveIllisible;
+    // Its reader asks for gigabytes: the address-space bound refuses them at once; the sanitizer build has a
+    // bound on resident memory only, which stops the helper once it has touched that much.
+    QTest::newRow("7z aux cent millions de dossiers")
+        << septZipDossiersAbsurdes() << QString() << false
+        << (SousSanitiseur ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible);
+    for (const char *programme : {"lzop", "lrzip", "grzip"})
+        QTest::newRow(programme) << enteteCompresseurExterne(programme) << QString() << false
+                                 << Echec::ArchiveIllisible;
     QTest::newRow("fichier déjà présent")
         << zip({fichier(menu), fichier("a.txt")}) << QStringLiteral("fichier") << false
         << Echec::EcritureArchiveImpossible;
@@ -279,6 +320,10 @@ void TestDesarchiveur::extrait_data()
     QTest::newRow("remplacement permis")
         << zip({fichier("a.txt", "nouveau"), fichier("a.txt", "dernier")}) << QStringLiteral("fichier")
         << true << QString() << QStringLiteral("a.txt\na.txt") << Arbre{{"a.txt", "dernier"}};
+    // Its first 32 KiB are zeros, which read as the end of an empty tar: nothing to expand.
+    QTest::newRow("ISO 9660, lue comme un tar vide")
+        << fabriquerArchive({fichier("Btn.ini")}, FormatArchive::Iso9660) << QString() << false << QString()
+        << QString() << Arbre();
     QTest::newRow("dossier déjà présent")
         << zip({fichier("menu/Btn.ini", "b")}) << QStringLiteral("dossier") << false << QString()
         << QStringLiteral("menu/Btn.ini") << Arbre{{"menu/", ""}, {"menu/Btn.ini", "b"}};
@@ -341,6 +386,72 @@ void TestDesarchiveur::refuseUnFiltreIncorrect()
              static_cast<int>(Echec::ValeurIncorrecte));
     QVERIFY(desarchiveur->TexteErreur().startsWith(descriptionDe(Echec::ValeurIncorrecte)));
     QCOMPARE(arbre(destination()), Arbre());
+}
+
+// No stream is ever handed to another program: each compressor libarchive knows of is here a script that
+// leaves a mark, found first through PATH.
+void TestDesarchiveur::nAppelleAucunProgramme()
+{
+    const QString programmes = m_bac.filePath(QStringLiteral("programmes"));
+    const QString marque = m_bac.filePath(QStringLiteral("marque"));
+    QVERIFY(QDir().mkpath(programmes));
+    for (const QString &nom : ProgrammesExternes) {
+        QFile script(programmes + u'/' + nom);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$0\" >> '" + QFile::encodeName(marque) + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programmes) + ':' + chemin);
+    for (const QByteArray &archive : {enteteCompresseurExterne("lzop"), enteteCompresseurExterne("lrzip"),
+                                      enteteCompresseurExterne("grzip"), gzipEnCouches(1)}) {
+        init();
+        preparer(archive, {});
+        Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+        QString liste;
+        QCOMPARE(extraire(desarchiveur, false, {}, liste), static_cast<int>(Echec::ArchiveIllisible));
+    }
+    qputenv("PATH", chemin);
+    QVERIFY2(!QFile::exists(marque), lireFichier(marque).constData());
+}
+
+// Past its time, the helper is stopped and nothing of it stays: a gigabyte of zeros takes the decoder far
+// longer than the time given. (The memory bound: the 7z of absurd counts above.)
+void TestDesarchiveur::tientSonBudget()
+{
+    Limites limites;
+    limites.duree = std::chrono::milliseconds(200);
+    preparer(zipDeZeros(qint64(1) << 30), {});
+    const Arbre avant = arbre(m_bac.path());
+
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(limites);
+    QString liste;
+    QCOMPARE(extraire(desarchiveur, false, {}, liste), static_cast<int>(Echec::ExtractionHorsBudget));
+    QVERIFY2(desarchiveur->TexteErreur().startsWith(descriptionDe(Echec::ExtractionHorsBudget) + u' '),
+             qPrintable(desarchiveur->TexteErreur()));
+    QCOMPARE(arbre(m_bac.path()), avant);
+}
+
+// What a menu can come in: the menu builder's ZIP, 7-Zip's 7z, a plain tar.
+void TestDesarchiveur::litLesFormatsDesMenus_data()
+{
+    QTest::addColumn<FormatArchive>("format");
+    QTest::newRow("zip") << FormatArchive::Zip;
+    QTest::newRow("7z") << FormatArchive::SeptZip;
+    QTest::newRow("tar") << FormatArchive::Tar;
+}
+
+void TestDesarchiveur::litLesFormatsDesMenus()
+{
+    QFETCH(FormatArchive, format);
+    preparer(fabriquerArchive({fichier("Btn.ini", "[Param]"), fichier("images/Main.jpg", "JPEG")}, format),
+             {});
+    Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
+    QString liste;
+    QCOMPARE(extraire(desarchiveur, false, {}, liste), 0);
+    QCOMPARE(arbre(destination()),
+             (Arbre{{"Btn.ini", "[Param]"}, {"images/", ""}, {"images/Main.jpg", "JPEG"}}));
 }
 
 QTEST_GUILESS_MAIN(TestDesarchiveur)

@@ -1,5 +1,7 @@
 #include "Lanceur.h"
 
+#include "extraction/Sanitiseur.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -7,14 +9,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SousSanitiseur = true;
-#elif defined(__has_feature)
-constexpr bool SousSanitiseur = __has_feature(address_sanitizer);
-#else
-constexpr bool SousSanitiseur = false;
-#endif
 
 constexpr rlim_t SecondesProcesseur = 60;
 constexpr rlim_t OctetsMemoire = rlim_t(3) << 29;

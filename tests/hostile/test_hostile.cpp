@@ -3,9 +3,11 @@
 
 #include "Archive.h"
 #include "Essai.h"
+#include "Hostiles.h"
 #include "Lanceur.h"
 #include "Menu.h"
 #include "erreurs/Catalogue.h"
+#include "extraction/Sanitiseur.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -133,6 +135,23 @@ Entrees foule(int combien)
     return entrees;
 }
 
+QByteArray profond(int niveaux)
+{
+    QByteArray chemin;
+    for (int n = 0; n < niveaux; ++n)
+        chemin += "a/";
+    return chemin;
+}
+
+// The menu, then `fichiers` files in one folder `niveaux` deep.
+QByteArray avecDossierProfond(int niveaux, int fichiers)
+{
+    Entrees entrees = menuDeBase();
+    for (int n = 0; n < fichiers; ++n)
+        entrees.append({profond(niveaux) + QByteArray::number(n), "x"});
+    return fabriquerArchive(entrees);
+}
+
 QStringList dixMilleBoutons()
 {
     QStringList lignes = lignesParam(QStringLiteral("Foule"));
@@ -207,6 +226,21 @@ void TestHostile::menu_data()
              main);
     refus("bombe de décompression", bombe(), Echec::ArchiveTropVolumineuse);
     refus("10 001 éléments", fabriquerArchive(foule(10001)), Echec::ArchiveTropVolumineuse);
+    converti("menu en 7z", fabriquerArchive(menuDeBase(), FormatArchive::SeptZip), "Hostile.kel", "[Format]");
+    refus("chemin de 16 000 niveaux", avecDossierProfond(16000, 1), Echec::CheminTropProfond);
+    refus("2 000 fichiers sous un dossier de 2 000 niveaux", avecDossierProfond(2000, 2000),
+          Echec::CheminTropProfond);
+    refus("arbre plus profond que PATH_MAX", avecDossierProfond(3000, 1), Echec::CheminTropProfond);
+    refus("xar", fabriquerArchive(menuDeBase(), FormatArchive::Xar), Echec::ArchiveIllisible);
+    refus("ISO 9660, lue comme un tar vide", fabriquerArchive(menuDeBase(), FormatArchive::Iso9660),
+          Echec::FichierIntrouvable);
+    refus("gzip en 30 couches", gzipEnCouches(30), Echec::ArchiveIllisible);
+    // Refused at its first allocation under the address-space bound, stopped by the resident one under the
+    // sanitizer build.
+    refus("7z aux cent millions de dossiers", septZipDossiersAbsurdes(),
+          SousSanitiseur ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible);
+    for (const char *programme : {"lzop", "lrzip", "grzip"})
+        refus(programme, enteteCompresseurExterne(programme), Echec::ArchiveIllisible);
     const QByteArray entiere = fabriquerArchive(menuDeBase());
     refus("archive tronquée", entiere.left(entiere.size() / 2), Echec::ArchiveIllisible);
     refus("élément chiffré", marquerChiffree(entiere), Echec::EntreeChiffree);
@@ -310,8 +344,11 @@ void TestHostile::menu()
 
     // Nothing outside the output folder: the witness beside it, the sandbox and the temporary folder.
     QCOMPARE(arbre(chemin(QStringLiteral("temoin"))), m_temoin);
+    // The output folder made by a failed conversion goes with it.
     QCOMPARE(QDir(m_bac.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"), QStringLiteral("temoin")}));
+             numero == 0 ? (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("sortie"),
+                                        QStringLiteral("temoin")})
+                         : (QStringList{QStringLiteral("menu.qmb"), QStringLiteral("temoin")}));
     QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
     for (const QFileInfo &info :
          QDir(sortie).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

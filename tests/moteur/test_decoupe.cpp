@@ -72,7 +72,8 @@ private Q_SLOTS:
         }
     }
 
-    // Through files: the status text first, the JPEG decoded once, a BMP that replaces an earlier one.
+    // Through files: nothing written while the bitmap is only checked; then the status text, and a BMP
+    // that replaces an earlier one.
     void creerImage()
     {
         QTemporaryDir dossier;
@@ -84,14 +85,12 @@ private Q_SLOTS:
         ImagesEtat images;
         Decoupeur decoupeur(statut, images, {});
         decoupeur.CreerImage(source, 3, 4, 20, 10, dest);
+        QCOMPARE(lireFichier(dest), QByteArray("ancien"));
+        decoupeur.ecrire();
         QCOMPARE(statut.textes, QStringList{QStringLiteral("Découpage Bouton7_survol.bmp ...")});
         QCOMPARE(lireFichier(dest).left(2), QByteArray("BM"));
         const QImage decodee = QImage(source).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(QImage(dest).convertToFormat(QImage::Format_RGB32), decodee.copy(3, 4, 20, 10));
-
-        // A picture already decoded is not read again, even if the file has gone.
-        QFile::remove(source);
-        decoupeur.CreerImage(source, 0, 0, 2, 2, dest);
     }
 };
 

@@ -63,7 +63,7 @@ private Q_SLOTS:
 
         // The storage of a larger earlier bitmap is reused without leaving its bytes behind.
         QByteArray obtenu(100000, 'x');
-        EcrivainBmp().encoder(source, zone, obtenu);
+        encoderBmp(source, zone, obtenu);
         QCOMPARE(obtenu.size(), attendu.size());
         QVERIFY(obtenu == attendu);
     }

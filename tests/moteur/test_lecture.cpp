@@ -156,15 +156,16 @@ private Q_SLOTS:
         QCOMPARE(banc.existe(QStringLiteral("Bouton3_clc.bmp")), clic);
     }
 
-    void sansMainJpgLesAutresEtatsSontDecoupes()
+    // The other states are planned, but the missing background refuses the menu before anything is written.
+    void sansMainJpgRienNestEcrit()
     {
         Banc banc(btnIni(bouton()), {false, true, true});
         QCOMPARE(banc.lancer(), int(Echec::FichierIntrouvable));
         QVERIFY(banc.description.contains(QStringLiteral("Main.jpg")));
-        QVERIFY(banc.conversion.menu().Boutons[0].ImageNormale.isEmpty());
-        QVERIFY(banc.existe(QStringLiteral("Bouton0_survol.bmp")));
-        QVERIFY(banc.existe(QStringLiteral("Bouton0_clc.bmp")));
-        QVERIFY(!banc.existe(QStringLiteral(".kel")));
+        const InfoBouton &b = banc.conversion.menu().Boutons[0];
+        QVERIFY(b.ImageNormale.isEmpty());
+        QCOMPARE(b.ImageClic, QStringLiteral("Bouton0_clc.bmp"));
+        QVERIFY(QDir(banc.sortie.path()).isEmpty());
     }
 
     void nomsConnusQuelleQueSoitLaCasse()
@@ -231,6 +232,15 @@ private Q_SLOTS:
         QTest::newRow("too large to hold")
             << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
             << int(Echec::MemoireInsuffisante) << "trop grand";
+        // Refused once Btn.ini is read: the bitmaps of the buttons before it are not written either.
+        QTest::newRow("zero width after a button")
+            << btnIni(bouton() + bouton(QStringLiteral("[C]"), 1, 1, 0, 1)) << int(Echec::ValeurIncorrecte)
+            << "Bouton1_normal.bmp";
+        QTest::newRow("past the run's output bound")
+            << btnIni(bouton(QStringLiteral("[A]"), 0, 0, 4000, 4000) +
+                      bouton(QStringLiteral("[B]"), 0, 0, 4000, 4000))
+            << int(Echec::MemoireInsuffisante)
+            << "dépassent ensemble 67108864 pixels : « Bouton1_survol.bmp »";
         QTest::newRow("title with a slash")
             << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect) << "« ../evade »";
     }
@@ -242,9 +252,7 @@ private Q_SLOTS:
         Banc banc(contenu);
         QCOMPARE(banc.lancer(), numero);
         QVERIFY2(banc.description.contains(cause), qPrintable(banc.description));
-        QVERIFY(QDir(banc.sortie.path())
-                    .entryList(QStringList{QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden)
-                    .isEmpty());
+        QVERIFY(QDir(banc.sortie.path()).isEmpty());
     }
 
     void echecsDuTravail()
@@ -258,6 +266,9 @@ private Q_SLOTS:
         ecrireFichier(imageIllisible.espace.filePath(QStringLiteral("Main.jpg")), "pas une image");
         QCOMPARE(imageIllisible.lancer(), int(Echec::ImageIncorrecte));
         QVERIFY(imageIllisible.description.contains(QStringLiteral("Main.jpg")));
+        // Qt's own words come after the French sentence, as a detail.
+        QVERIFY2(imageIllisible.description.contains(QStringLiteral("trop grande. Détail : ")),
+                 qPrintable(imageIllisible.description));
         QVERIFY(!imageIllisible.existe(QStringLiteral("T.kel")));
     }
 };

@@ -46,6 +46,9 @@ bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini
 for bibliotheque in $bibliotheques; do
     case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
     [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
+    # The unpacking helper lies beside the libraries, where they look for it.
+    [ -x "$(dirname "$racine$bibliotheque")/passerel-desarchiveur" ] ||
+        echec "passerel-desarchiveur n'est pas installé à côté de $bibliotheque"
 done
 # Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
 # paths in their diagnostics.

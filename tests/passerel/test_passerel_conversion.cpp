@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 const QString Reussite = QStringLiteral("Conversion effectuée avec succès !");
@@ -47,11 +49,14 @@ class TestPasserelConversion : public QObject
     QString m_qmb, m_tmp, m_sorties;
     std::optional<KelFactice> m_kel;
 
-    // Built after KEL.ini, which the window reads once at load.
+    // Built after KEL.ini, which the window reads once at load. Active, as under a user's hand, so that
+    // the library finds its caller's window.
     static std::unique_ptr<Form1> ouvrir()
     {
         auto fenetre = std::make_unique<Form1>();
         fenetre->show();
+        if (!QTest::qWaitForWindowActive(fenetre.get()))
+            qWarning("the window was not activated");
         return fenetre;
     }
 
@@ -95,13 +100,18 @@ private Q_SLOTS:
         const QStringList dossiers = dossiersTmpexe();
         QCOMPARE(dossiers.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+tmpexe$")).match(dossiers[0]).hasMatch());
+        // The user's alone, like the library's workspace.
+        const QFile::Permissions autres = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(m_tmp + u'/' + dossiers[0]).permissions() & autres, QFile::Permissions());
         QCOMPARE(contenu(m_tmp), dossiers); // the library's workspace is gone
         const QString projet = m_tmp + u'/' + dossiers[0] + QStringLiteral("/Menu.kel");
         QVERIFY(QFile::exists(projet));
         QCOMPARE(m_kel->appels(1), QStringList{projet});
     }
 
-    // The library tells why itself; Passerel adds nothing and starts nothing.
+    // The library tells why itself, in a box of the window; Passerel adds nothing, starts nothing and
+    // leaves no empty folder.
     void texte1Vide()
     {
         BoiteEnregistree boite;
@@ -109,6 +119,8 @@ private Q_SLOTS:
         cliquer(*fenetre, "Command5");
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur !"));
+        QCOMPARE(boite.demandes[0].proprietaire, fenetre.get());
+        QCOMPARE(dossiersTmpexe(), QStringList());
         QCOMPARE(m_kel->appels(0), QStringList());
     }
 
@@ -172,6 +184,8 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes.size(), 1);
         const DemandeMessage &demande = boite.demandes[0];
         QCOMPARE(demande.titre, Form1::Titre);
+        // The conversion window has closed and nothing is active: the box is given its window.
+        QCOMPARE(demande.proprietaire, fenetre.get());
         if (kelDetecte) {
             QCOMPARE(demande.texte, Reussite + QStringLiteral("\n\nOuvrir le projet ?"));
             QCOMPARE(demande.icone, Icone::Question);
@@ -188,37 +202,71 @@ private Q_SLOTS:
     void echecs_data()
     {
         QTest::addColumn<QString>("texte3");
+        QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("existant");
         QTest::addColumn<bool>("inscrit");
+        QTest::addColumn<QString>("qmb"); // empty: the menu of the test
         QTest::addColumn<QString>("titre");
-        QTest::addColumn<bool>("resteLa"); // the project folder afterwards
+        QTest::addColumn<QString>("cause"); // a part of the message
+        QTest::addColumn<bool>("resteLa");  // the project folder afterwards
         QTest::addColumn<QStringList>("contenuFinal");
-        QTest::newRow("dossier existant") << m_sorties << true << true << QStringLiteral("Erreur n°75")
-                                          << true << QStringList{QStringLiteral("temoin")};
-        QTest::newRow("parent absent") << m_bac.filePath(QStringLiteral("absent")) << false << true
-                                       << QStringLiteral("Erreur n°76") << false << QStringList();
+        const QString absent = m_bac.filePath(QStringLiteral("absent"));
+        const QString protege = m_bac.filePath(QStringLiteral("protégé"));
+        QTest::newRow("dossier existant")
+            << m_sorties << QString() << true << true << QString() << QStringLiteral("Erreur n°75")
+            << QStringLiteral("existe déjà") << true << QStringList{QStringLiteral("temoin")};
+        QTest::newRow("parent absent")
+            << absent << QString() << false << true << QString() << QStringLiteral("Erreur n°76")
+            << QStringLiteral("n'existe pas") << false << QStringList();
+        QTest::newRow("parent protégé")
+            << protege << QString() << false << true << QString() << QStringLiteral("Erreur n°70")
+            << QStringLiteral("droit") << false << QStringList();
+        QTest::newRow("nom avec barre")
+            << m_sorties << QStringLiteral("un/deux") << false << true << QString()
+            << QStringLiteral("Erreur n°52") << QStringLiteral("« un/deux » ne peut pas contenir « / »")
+            << false << QStringList();
+        // The folder made for the project goes again, so that the same name can be tried again.
         QTest::newRow("bibliothèque non inscrite")
-            << m_sorties << false << false << QStringLiteral("Erreur n°429") << true << QStringList();
+            << m_sorties << QString() << false << false << QString() << QStringLiteral("Erreur n°429")
+            << QStringLiteral("inscrite") << false << QStringList();
+        QTest::newRow("menu refusé") << m_sorties << QString() << false << true
+                                     << m_bac.filePath(QStringLiteral("pas un menu.qmb"))
+                                     << QStringLiteral("Erreur !") << QStringLiteral("archive") << false
+                                     << QStringList();
     }
     void echecs()
     {
         QFETCH(QString, texte3);
+        QFETCH(QString, nom);
         QFETCH(bool, existant);
         QFETCH(bool, inscrit);
+        QFETCH(QString, qmb);
         QFETCH(QString, titre);
+        QFETCH(QString, cause);
         QFETCH(bool, resteLa);
         QFETCH(QStringList, contenuFinal);
-        const QString nom = QStringLiteral("Échec ") + QString::fromUtf8(QTest::currentDataTag());
+        if (nom.isEmpty())
+            nom = QStringLiteral("Échec ") + QString::fromUtf8(QTest::currentDataTag());
         const QString dossier = texte3 + u'/' + nom;
         if (existant) {
             QVERIFY(QDir().mkdir(dossier));
             ecrireFichier(dossier + QStringLiteral("/temoin"), "x");
         }
+        if (texte3.endsWith(QStringLiteral("protégé"))) {
+            if (geteuid() == 0)
+                QSKIP("root may write in any folder");
+            QVERIFY(QDir().mkpath(texte3));
+            QVERIFY(QFile::setPermissions(texte3, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        if (qmb.isEmpty())
+            qmb = m_qmb;
+        else
+            ecrireFichier(qmb, "pas une archive");
         if (!inscrit)
             QCOMPARE(appelerExport(CHEMIN_CONVERGO, "DllUnregisterServer"), 0);
         BoiteEnregistree boite;
         const auto fenetre = ouvrir();
-        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text2", qmb);
         taper(*fenetre, "Text3", texte3);
         taper(*fenetre, "Text4", nom);
         cliquer(*fenetre, "Command6");
@@ -226,6 +274,8 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].titre, titre);
         QCOMPARE(boite.demandes[0].icone, Icone::Erreur);
+        QCOMPARE(boite.demandes[0].proprietaire, fenetre.get());
+        QVERIFY2(boite.demandes[0].texte.contains(cause), qPrintable(boite.demandes[0].texte));
         QCOMPARE(QFileInfo(dossier).isDir(), resteLa);
         QCOMPARE(contenu(dossier), contenuFinal);
         QCOMPARE(m_kel->appels(0), QStringList());

@@ -1,11 +1,13 @@
 // Passerel's window as a user meets it: layout, KEL detection, focus and default button, browsing,
-// the folder panel and the ways out. No conversion succeeds here: the components are not registered.
+// the folder panel, files dropped on it and the ways out. No conversion succeeds here: the components are not
+// registered.
 
 #include "Banc.h"
 #include "DialogueFichier.h"
 #include "Essai.h"
 #include "Form1.h"
 #include "ListeDossiers.h"
+#include "ListeLecteurs.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QApplication>
@@ -13,11 +15,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -182,6 +186,84 @@ private Q_SLOTS:
         QCOMPARE(clics.size(), 1);
     }
 
+    // Enter in the folder panel opens the folder or keeps the drive; it presses no button, whichever
+    // text box last chose the default one.
+    void entreeDansLePanneau_data()
+    {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QByteArray>("liste");
+        for (const char *texte : {"Text1", "Text3"})
+            for (const char *liste : {"Dir1", "Drive1"})
+                QTest::addRow("%s après %s", liste, texte) << QByteArray(texte) << QByteArray(liste);
+    }
+    void entreeDansLePanneau()
+    {
+        QFETCH(QByteArray, texte);
+        QFETCH(QByteArray, liste);
+        const auto fenetre = ouvrir();
+        controle<QLineEdit>(*fenetre, "Text3")->setText(m_bac.path());
+        controle<QLineEdit>(*fenetre, texte.constData())->setFocus();
+        controle<QPushButton>(*fenetre, "Command3")->click();
+        auto *dossiers = controle<ListeDossiers>(*fenetre, "Dir1");
+        QVERIFY(dossiers->setChemin(m_bac.path()));
+        dossiers->setCurrentItem(
+            dossiers->findItems(QStringLiteral("sous dossier"), Qt::MatchExactly).value(0));
+        QStringList clics;
+        for (QPushButton *bouton : fenetre->findChildren<QPushButton *>())
+            connect(bouton, &QPushButton::clicked, this,
+                    [&clics, bouton] { clics.append(bouton->objectName()); });
+
+        auto *cible = controle<QWidget>(*fenetre, liste.constData());
+        cible->setFocus();
+        QTest::keyClick(cible, Qt::Key_Return);
+
+        QCOMPARE(clics, QStringList());
+        QVERIFY(m_boite->demandes.isEmpty());
+        const QString attendu = QDir::cleanPath(m_bac.path()) + (liste == "Dir1" ? "/sous dossier" : "");
+        QCOMPARE(dossiers->chemin(), attendu);
+        QVERIFY(controle<QWidget>(*fenetre, "Picture2")->isVisible());
+    }
+
+    // A .qmb file dropped anywhere on the window, a text box included, fills both file boxes; anything
+    // else is refused.
+    void deposerUnFichier_data()
+    {
+        QTest::addColumn<QList<QUrl>>("liens");
+        QTest::addColumn<bool>("accepte");
+        const QUrl menu = QUrl::fromLocalFile(QStringLiteral("/menus/Mon menu.QMB"));
+        QTest::newRow("menu") << QList<QUrl>{menu} << true;
+        QTest::newRow("autre fichier")
+            << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/b.txt"))} << false;
+        QTest::newRow("deux menus") << QList<QUrl>{menu, menu} << false;
+        QTest::newRow("lien distant")
+            << QList<QUrl>{QUrl(QStringLiteral("https://exemple.fr/m.qmb"))} << false;
+    }
+    void deposerUnFichier()
+    {
+        QFETCH(QList<QUrl>, liens);
+        QFETCH(bool, accepte);
+        const auto fenetre = ouvrir();
+        auto *text1 = controle<QLineEdit>(*fenetre, "Text1");
+        auto *text2 = controle<QLineEdit>(*fenetre, "Text2");
+        auto *text3 = controle<QLineEdit>(*fenetre, "Text3");
+        text3->setText(QStringLiteral("sortie"));
+        QMimeData donnees;
+        donnees.setUrls(liens);
+        // Through the window, as the window system delivers a drag: it finds the widget under the point.
+        const QPoint point = text3->mapTo(fenetre.get(), text3->rect().center());
+        QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fenetre->windowHandle(), &entree);
+        QCOMPARE(entree.isAccepted(), accepte);
+        if (accepte) {
+            QDropEvent depot(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(fenetre->windowHandle(), &depot);
+        }
+        const QString attendu = accepte ? QStringLiteral("/menus/Mon menu.QMB") : QString();
+        QCOMPARE(text1->text(), attendu);
+        QCOMPARE(text2->text(), attendu);
+        QCOMPARE(text3->text(), QStringLiteral("sortie"));
+    }
+
     // One dialog for both boxes: a cancel gives the box the last file chosen, whichever button chose it.
     void parcourir()
     {
@@ -261,6 +343,43 @@ private Q_SLOTS:
         controle<QPushButton>(*fenetre, "Command7")->click();
         QCOMPARE(controle<QLineEdit>(*fenetre, "Text3")->text(), attendu);
         QVERIFY(!controle<QWidget>(*fenetre, "Picture2")->isVisible());
+    }
+
+    // Folders made while the panel was closed show when it opens again.
+    void panneauRafraichi()
+    {
+        const auto fenetre = ouvrir();
+        auto *dossiers = controle<ListeDossiers>(*fenetre, "Dir1");
+        QVERIFY(dossiers->setChemin(m_bac.path()));
+        controle<QPushButton>(*fenetre, "Command7")->click();
+        QVERIFY(QDir(m_bac.path()).mkdir(QStringLiteral("fait entre-temps")));
+        controle<QPushButton>(*fenetre, "Command3")->click();
+        QCOMPARE(dossiers->findItems(QStringLiteral("fait entre-temps"), Qt::MatchExactly).size(), 1);
+    }
+
+    // The current folder's line keeps its end in view: two deep folders that differ only by their own
+    // name look different.
+    void cheminCoupeAuDebut()
+    {
+        const QString profond = m_bac.filePath(QStringLiteral("un dossier au nom bien long/") +
+                                               QStringLiteral("et encore un autre dossier au nom long/"));
+        for (const char *fin : {"fin A", "fin B"})
+            QVERIFY(QDir().mkpath(profond + QString::fromLatin1(fin)));
+        const auto fenetre = ouvrir();
+        controle<QPushButton>(*fenetre, "Command3")->click();
+        auto *dossiers = controle<ListeDossiers>(*fenetre, "Dir1");
+        QList<QImage> lignes;
+        for (const char *fin : {"fin A", "fin B"}) {
+            QVERIFY(dossiers->setChemin(profond + QString::fromLatin1(fin)));
+            QVERIFY(dossiers->fontMetrics().horizontalAdvance(dossiers->item(0)->text()) >
+                    dossiers->viewport()->width());
+            // What the user sees of the first line: the list's whole width.
+            const QRect ligne = dossiers->visualItemRect(dossiers->item(0));
+            lignes.append(dossiers->viewport()
+                              ->grab({0, ligne.top(), dossiers->viewport()->width(), ligne.height()})
+                              .toImage());
+        }
+        QVERIFY(lignes[0] != lignes[1]);
     }
 
     void quitter_data()

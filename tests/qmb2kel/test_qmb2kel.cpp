@@ -1,6 +1,10 @@
-// qmb2kel as a user runs it: the sample menu, inputs it must refuse, several menus in one call.
+// qmb2kel as a user runs it: the sample menu, inputs it must refuse, several menus in one call, folders
+// that are not its own, interruptions, checking and previewing without writing.
 
+#include "Apercu.h"
 #include "Archive.h"
+#include "Arret.h"
+#include "ConversionFichier.h"
 #include "Essai.h"
 #include "Lot.h"
 #include "Menu.h"
@@ -13,6 +17,11 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct Execution
@@ -21,22 +30,44 @@ struct Execution
     QString sortie, erreurs;
 };
 
-Execution executer(const QStringList &arguments)
+Execution executer(const QStringList &arguments, const QProcessEnvironment &environnement = {})
 {
     QProcess qmb2kel;
+    if (!environnement.isEmpty())
+        qmb2kel.setProcessEnvironment(environnement);
     qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
     qmb2kel.waitForFinished(60000);
     return {qmb2kel.exitCode(), QString::fromUtf8(qmb2kel.readAllStandardOutput()),
             QString::fromUtf8(qmb2kel.readAllStandardError())};
 }
 
-QByteArray menu(const QString &titre, int boutons)
+QByteArray menu(const QString &titre, int boutons, const QByteArray &btnIniRemplace = {})
 {
     DescriptionMenu description;
     description.titre = titre;
     description.boutons = boutons;
     description.taille = QSize(64, 48);
-    return fabriquerArchive(fabriquerMenu(description).entrees);
+    QList<EntreeArchive> entrees = fabriquerMenu(description).entrees;
+    if (!btnIniRemplace.isEmpty())
+        for (EntreeArchive &entree : entrees)
+            if (entree.nom == "Btn.ini")
+                entree.contenu = btnIniRemplace;
+    return fabriquerArchive(entrees);
+}
+
+// A menu whose second button cannot be cut: the run fails after writing the first one's bitmaps.
+QByteArray menuRateAuDeuxieme()
+{
+    return menu(QStringLiteral("Rate"), 2,
+                btnIni({"[Param]", "Title=Rate", "[Bouton1]", "PosX=1", "PosY=1", "Width=8", "Height=8",
+                        "[Bouton2]", "PosX=1", "PosY=1", "Width=0", "Height=8"}));
+}
+
+// The number on the first line after the first "[Bouton]" of a project file.
+double premierePosition(const QString &projet)
+{
+    const QStringList lignes = QString::fromLatin1(lireFichier(projet)).split(QStringLiteral("\r\n"));
+    return lignes.at(lignes.indexOf(QStringLiteral("[Bouton]")) + 1).toDouble();
 }
 
 bool espacesRetires()
@@ -130,9 +161,6 @@ private Q_SLOTS:
             QDir().mkpath(QFileInfo(chemins.last()).path());
             ecrireFichier(chemins.last(), contenus.at(i));
         }
-        const QString parent = dossier.filePath(QStringLiteral("parent"));
-        const Execution e = executer(QStringList{QStringLiteral("-o"), parent} + chemins);
-
         // The single form, archive by archive, into a reference folder.
         const QString reference = dossier.filePath(QStringLiteral("reference"));
         QStringList attendus;
@@ -141,21 +169,297 @@ private Q_SLOTS:
                 continue;
             const Execution seul = executer({chemins.at(i), reference + QLatin1Char('/') + dossiers.at(j)});
             QCOMPARE(seul.code, 0);
-            attendus << parent + seul.sortie.trimmed().mid(reference.size());
+            attendus << seul.sortie.trimmed().mid(reference.size());
             ++j;
         }
 
-        QCOMPARE(e.code, refusee.isEmpty() ? 0 : 1);
-        QCOMPARE(e.sortie, attendus.isEmpty() ? QString() : attendus.join(u'\n') + u'\n');
-        QCOMPARE(arbre(parent), arbre(reference));
-        if (refusee.isEmpty()) {
-            QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
-        } else {
-            const QString prefixe =
-                QStringLiteral("%1 : Erreur n°%2 : ").arg(dossier.filePath(refusee)).arg(numero);
-            QVERIFY2(e.erreurs.startsWith(prefixe) && e.erreurs.count(u'\n') == 1, qPrintable(e.erreurs));
+        // One at a time and several at a time: the same bytes, the same lines in the same order.
+        for (const QString &taches : {QStringLiteral("1"), QStringLiteral("3")}) {
+            const QString parent = dossier.filePath(QStringLiteral("parent-j") + taches);
+            const Execution e =
+                executer(QStringList{QStringLiteral("-j"), taches, QStringLiteral("-o"), parent} + chemins);
+            QCOMPARE(e.code, refusee.isEmpty() ? 0 : 1);
+            QStringList projets;
+            for (const QString &projet : attendus)
+                projets << parent + projet;
+            QCOMPARE(e.sortie, projets.isEmpty() ? QString() : projets.join(u'\n') + u'\n');
+            QCOMPARE(arbre(parent), arbre(reference));
+            if (refusee.isEmpty()) {
+                QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
+            } else {
+                const QString prefixe =
+                    QStringLiteral("%1 : Erreur n°%2 : ").arg(dossier.filePath(refusee)).arg(numero);
+                QVERIFY2(e.erreurs.startsWith(prefixe) && e.erreurs.count(u'\n') == 1, qPrintable(e.erreurs));
+            }
         }
         QVERIFY(espacesRetires());
+    }
+
+    // A folder that holds another menu's project is refused, and left exactly as it was, unless -f says
+    // to write into it; the same menu again, or a folder without a project, is written as before.
+    void autreProjet_data()
+    {
+        QTest::addColumn<QString>("present"); // a project file already in the output folder
+        QTest::addColumn<bool>("forcer");
+        QTest::addColumn<int>("code");
+        QTest::newRow("dossier vide") << QString() << false << 0;
+        QTest::newRow("le même menu") << "Accueil.kel" << false << 0;
+        QTest::newRow("un autre menu") << "Autre.kel" << false << 1;
+        QTest::newRow("un autre menu, en capitales") << "AUTRE.KEL" << false << 1;
+        QTest::newRow("projet caché sans titre") << ".kel" << false << 1;
+        QTest::newRow("un autre menu, -f") << "Autre.kel" << true << 0;
+    }
+    void autreProjet()
+    {
+        QFETCH(QString, present);
+        QFETCH(bool, forcer);
+        QFETCH(int, code);
+        QTemporaryDir dossier;
+        const QString sortie = dossier.filePath(QStringLiteral("sortie"));
+        QDir().mkpath(sortie);
+        ecrireFichier(sortie + QStringLiteral("/Bouton0_normal.bmp"), "ancien");
+        if (!present.isEmpty())
+            ecrireFichier(sortie + u'/' + present, "projet");
+        const Arbre avant = arbre(sortie);
+        QStringList arguments{QStringLiteral(CHEMIN_EXEMPLE), sortie};
+        if (forcer)
+            arguments.prepend(QStringLiteral("--force"));
+        const Execution e = executer(arguments);
+        QCOMPARE(e.code, code);
+        if (code == 0) {
+            QCOMPARE(e.sortie, sortie + QStringLiteral("/Accueil.kel\n"));
+            QVERIFY(lireFichier(sortie + QStringLiteral("/Bouton0_normal.bmp")).startsWith("BM"));
+        } else {
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°75 : ")) && e.erreurs.contains(present) &&
+                         e.erreurs.contains(QStringLiteral("-f")),
+                     qPrintable(e.erreurs));
+            QCOMPARE(arbre(sortie), avant);
+        }
+        QVERIFY(espacesRetires());
+    }
+
+    // A failed conversion takes back what it added: the folders it made, the files it wrote. What was there
+    // before stays, whatever it is.
+    void echecRetireSesAjouts_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("existant"); // the output folder exists, with a file of its own
+        QTest::newRow("pas une archive, dossier nouveau") << QByteArray("pas une archive") << false;
+        QTest::newRow("pas une archive, dossier existant") << QByteArray("pas une archive") << true;
+        QTest::newRow("échec après des bitmaps, dossier nouveau") << menuRateAuDeuxieme() << false;
+        QTest::newRow("échec après des bitmaps, dossier existant") << menuRateAuDeuxieme() << true;
+    }
+    void echecRetireSesAjouts()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, existant);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("menu.qmb"));
+        ecrireFichier(qmb, contenu);
+        const QString base = dossier.filePath(QStringLiteral("base"));
+        QDir().mkpath(base);
+        const QString sortie = base + QStringLiteral("/a/b");
+        if (existant) {
+            QDir().mkpath(sortie);
+            ecrireFichier(sortie + QStringLiteral("/Bouton99_normal.bmp"), "ancien");
+        }
+        const Arbre avant = arbre(base);
+        const Execution e = executer({qmb, sortie});
+        QCOMPARE(e.code, 1);
+        QCOMPARE(arbre(base), avant);
+
+        // With -o, a parent made for menus that all failed goes too.
+        const QString parent = base + QStringLiteral("/p/q");
+        QCOMPARE(executer({QStringLiteral("-o"), parent, qmb}).code, 1);
+        QCOMPARE(arbre(base), avant);
+        QVERIFY(espacesRetires());
+    }
+
+    // A file name that would give the parent itself or its own parent as project folder is refused for
+    // that file alone; nothing is written beside or above the parent.
+    void nomsQuiRemontent_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("..qmb") << "..qmb";
+        QTest::newRow("...qmb") << "...qmb";
+        QTest::newRow("..QMB") << "..QMB";
+    }
+    void nomsQuiRemontent()
+    {
+        QFETCH(QString, archive);
+        QTemporaryDir dossier;
+        const QString base = dossier.filePath(QStringLiteral("base"));
+        QDir().mkpath(base + QStringLiteral("/parent"));
+        const QString qmb = base + u'/' + archive;
+        ecrireFichier(qmb, menu(QStringLiteral("Monte"), 1));
+        const QString bon = base + QStringLiteral("/bon.qmb");
+        ecrireFichier(bon, menu(QStringLiteral("Bon"), 1));
+        const Arbre avant = arbre(base);
+        const Execution e = executer({QStringLiteral("-o"), base + QStringLiteral("/parent"), qmb, bon});
+        QCOMPARE(e.code, 1);
+        QVERIFY2(e.erreurs.startsWith(qmb + QStringLiteral(" : Erreur n°52 : ")), qPrintable(e.erreurs));
+        QCOMPARE(e.sortie, base + QStringLiteral("/parent/bon/Bon.kel\n"));
+        Arbre apres = arbre(base);
+        for (auto it = apres.begin(); it != apres.end();)
+            it = it.key().startsWith(QStringLiteral("parent/bon/")) ? apres.erase(it) : std::next(it);
+        QCOMPARE(apres, avant);
+    }
+
+    // Ctrl-C, SIGTERM, SIGHUP in the middle of a conversion: the run stops at its next step, removes its
+    // workspace and the files it wrote, keeps the files that were there before, and the program ends by
+    // the signal itself, as a shell expects (128 + its number).
+    void interruption_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void interruption()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("menu.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("Coupe"), 8));
+        const QString sortie = dossier.filePath(QStringLiteral("sortie"));
+        QDir().mkpath(sortie);
+        ecrireFichier(sortie + QStringLiteral("/Bouton99_normal.bmp"), "ancien");
+        ecrireFichier(sortie + QStringLiteral("/notes.txt"), "à garder");
+        const Arbre avant = arbre(sortie);
+
+        Arret::installer();
+        int recu = 0;
+        try {
+            convertirFichier(qmb, sortie, Reglages{}, [&](int faits, int) {
+                if (faits == 3)
+                    std::raise(signal);
+            });
+        } catch (const Interruption &interruption) {
+            recu = interruption.signal();
+        }
+        Arret::oublier();
+        std::signal(signal, SIG_DFL);
+        QCOMPARE(recu, signal);
+        QCOMPARE(arbre(sortie), avant);
+        QVERIFY(espacesRetires());
+
+        const pid_t enfant = fork();
+        if (enfant == 0)
+            Arret::terminer(signal);
+        int statut = 0;
+        QCOMPARE(waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFSIGNALED(statut));
+        QCOMPARE(WTERMSIG(statut), signal);
+    }
+
+    // Everything but writing: one line per menu and a summary, exit 1 when one would fail, nothing written
+    // anywhere, the workspaces removed.
+    void verification_data()
+    {
+        QTest::addColumn<QByteArrayList>("contenus");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<int>("code");
+        QTest::newRow("tous bons") << QByteArrayList{menu(QStringLiteral("Un"), 2),
+                                                     menu(QStringLiteral("Deux"), 3)}
+                                   << QStringList{"m0.qmb : OK", "m1.qmb : OK",
+                                                  "2 menus vérifiés : 2 OK, 0 refusé."}
+                                   << 0;
+        QTest::newRow("pas une archive")
+            << QByteArrayList{menu(QStringLiteral("Un"), 2), "pas une archive"}
+            << QStringList{"m0.qmb : OK", "m1.qmb : Erreur n°1001 : ", "2 menus vérifiés : 1 OK, 1 refusé."}
+            << 1;
+        QTest::newRow("nombre illisible")
+            << QByteArrayList{menu(QStringLiteral("Un"), 1,
+                                   btnIni({"[Bouton1]", "PosX=x", "PosY=1", "Width=8", "Height=8"}))}
+            << QStringList{"m0.qmb : Erreur n°13 : ", "1 menu vérifié : 0 OK, 1 refusé."} << 1;
+        QTest::newRow("Btn.ini manquant")
+            << QByteArrayList{fabriquerArchive({EntreeArchive{"Main.jpg", jpeg(imageMotif(8, 8))}})}
+            << QStringList{"m0.qmb : Erreur n°53 : ", "1 menu vérifié : 0 OK, 1 refusé."} << 1;
+    }
+    void verification()
+    {
+        QFETCH(QByteArrayList, contenus);
+        QFETCH(QStringList, lignes);
+        QFETCH(int, code);
+        QTemporaryDir dossier;
+        QStringList archives;
+        for (qsizetype i = 0; i < contenus.size(); ++i) {
+            archives << dossier.filePath(QStringLiteral("m%1.qmb").arg(i));
+            ecrireFichier(archives.last(), contenus.at(i));
+        }
+        const Arbre avant = arbre(dossier.path());
+        for (const QString &option : {QStringLiteral("--verifier"), QStringLiteral("--check")}) {
+            const Execution e = executer(QStringList{option} + archives);
+            QCOMPARE(e.code, code);
+            const QStringList lues = e.sortie.split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lues.size(), lignes.size());
+            for (qsizetype i = 0; i < lignes.size(); ++i)
+                QVERIFY2(
+                    QString(lues.at(i)).replace(dossier.path() + u'/', QString()).startsWith(lignes.at(i)),
+                    qPrintable(lues.at(i)));
+            QCOMPARE(arbre(dossier.path()), avant);
+            QVERIFY(espacesRetires());
+        }
+    }
+
+    // The preview: the background, each button's frame where its bitmap is cut, its number in the corner.
+    void apercu()
+    {
+        QImage fond(100, 80, QImage::Format_RGB32);
+        fond.fill(Qt::darkGray);
+        Menu menu;
+        menu.DernierBouton = 1;
+        menu.Boutons[0] = {10, 20, 30, 20, {}, {}, {}};
+        menu.Boutons[1] = {60, 40, 25, 30, {}, {}, {}};
+        // Unequal factors: the frame is as tall as the bitmap, not as Btn.ini's height.
+        const FacteursEcran facteurs{15.0f, 30.0f};
+        const QImage image = dessinerApercu(fond, menu, facteurs);
+        QCOMPARE(image.size(), fond.size());
+        const QRgb trait = qRgb(255, 255, 0);
+        QCOMPARE(image.pixel(39, 25), trait);            // right edge
+        QCOMPARE(image.pixel(39, 29), trait);            // bottom right corner: 20 rows high
+        QCOMPARE(image.pixel(25, 25), fond.pixel(0, 0)); // inside the button
+        QCOMPARE(image.pixel(60, 54), trait);            // second button: 30 rows of Btn.ini make 15
+        QCOMPARE(image.pixel(70, 60), fond.pixel(0, 0)); // below it
+        QCOMPARE(image.pixel(61, 41), qRgb(0, 0, 0));    // the number's box
+
+        // Through qmb2kel: only the picture is written.
+        QTemporaryDir dossier;
+        const QString png = dossier.filePath(QStringLiteral("apercu.png"));
+        for (const QString &option : {QStringLiteral("--apercu"), QStringLiteral("--preview")}) {
+            QFile::remove(png);
+            const Execution e = executer({option, png, QStringLiteral(CHEMIN_EXEMPLE)});
+            QCOMPARE(e.code, 0);
+            QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("apercu.png")});
+            QCOMPARE(QImage(png).size(), QSize(640, 480));
+            QVERIFY(espacesRetires());
+        }
+    }
+
+    // No display is needed, nor looked at: the screen factors come from --ppp alone.
+    void sansAffichage()
+    {
+        QTemporaryDir dossier;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("absente"));
+        environnement.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        environnement.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("absent"));
+        QMap<int, double> positions;
+        for (const int ppp : {96, 192}) {
+            const QString sortie = dossier.filePath(QString::number(ppp));
+            QStringList arguments{QStringLiteral(CHEMIN_EXEMPLE), sortie};
+            if (ppp != 96)
+                arguments << QStringLiteral("--ppp") << QString::number(ppp);
+            const Execution e = executer(arguments, environnement);
+            QCOMPARE(e.code, 0);
+            QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
+            positions[ppp] = premierePosition(e.sortie.trimmed());
+        }
+        QVERIFY(positions[96] > 0);
+        QCOMPARE(positions[192] * 2, positions[96]);
+        QCOMPARE(arbre(dossier.filePath(QStringLiteral("192"))).keys(),
+                 arbre(dossier.filePath(QStringLiteral("96"))).keys());
     }
 
     void usage_data()
@@ -166,6 +470,14 @@ private Q_SLOTS:
         QTest::newRow("-o deux fois") << QStringList{"-o", "PARENT", "--sortie", "PARENT", "MENU"};
         QTest::newRow("option inconnue") << QStringList{"--inconnue", "MENU", "PARENT"};
         QTest::newRow("trois arguments") << QStringList{"MENU", "MENU", "PARENT"};
+        QTest::newRow("--output deux fois") << QStringList{"--output", "PARENT", "-o", "PARENT", "MENU"};
+        QTest::newRow("-j 0") << QStringList{"-j", "0", "-o", "PARENT", "MENU"};
+        QTest::newRow("--jobs pas un nombre") << QStringList{"--jobs", "deux", "-o", "PARENT", "MENU"};
+        QTest::newRow("--ppp 0") << QStringList{"--ppp", "0", "-o", "PARENT", "MENU"};
+        QTest::newRow("--ppp décimal") << QStringList{"--ppp", "96.5", "-o", "PARENT", "MENU"};
+        QTest::newRow("--verifier avec -o") << QStringList{"--verifier", "-o", "PARENT", "MENU"};
+        QTest::newRow("--verifier sans fichier") << QStringList{"--check"};
+        QTest::newRow("--apercu de deux menus") << QStringList{"--apercu", "PARENT", "MENU", "MENU"};
     }
     void usage()
     {
@@ -179,17 +491,29 @@ private Q_SLOTS:
         const Execution e = executer(arguments);
         QCOMPARE(e.code, 2);
         QVERIFY(e.sortie.isEmpty());
-        QVERIFY2(e.erreurs.contains(QStringLiteral("--sortie <PARENT>")), qPrintable(e.erreurs));
+        QVERIFY2(e.erreurs.contains(QStringLiteral("--output <PARENT>")), qPrintable(e.erreurs));
         QVERIFY(!QFileInfo::exists(parent));
     }
 
+    // What the user reads: on a terminal one line per menu, rewritten in place, then a summary; in a pipe
+    // or with -q the paths and the failures alone. Menus may end in any order: they are told in the
+    // order of the arguments.
     void compteRendu_data()
     {
         QTest::addColumn<bool>("terminal");
         QTest::addColumn<QString>("erreurs");
-        const QString echec = QStringLiteral("c.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n");
-        QTest::newRow("terminal") << true << QStringLiteral("[2/3] b.qmb\n[3/3] c.qmb\n") + echec;
-        QTest::newRow("tube") << false << echec;
+        const QString efface = QStringLiteral("\r\033[K");
+        QTest::newRow("terminal")
+            << true
+            << QStringLiteral("[1/2] a.qmb") + efface + QStringLiteral("[1/2] a.qmb : 1/4 boutons") + efface +
+                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb") + efface +
+                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb : 2/2 boutons") + efface +
+                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb : 2/2 boutons") + efface +
+                   QStringLiteral("[1/2] a.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n"
+                                  "[2/2] b.qmb : 2/2 boutons\n"
+                                  "2 menus : 1 converti, 1 en échec.\n");
+        QTest::newRow("tube") << false
+                              << QStringLiteral("a.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n");
     }
     void compteRendu()
     {
@@ -197,13 +521,28 @@ private Q_SLOTS:
         QFETCH(QString, erreurs);
         QString sortie, texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte(terminal, fluxSortie, fluxErreurs);
-        compte.debut(2, 3, QStringLiteral("b.qmb"));
-        compte.reussite(QStringLiteral("/p/b/B.kel"));
-        compte.debut(3, 3, QStringLiteral("c.qmb"));
-        compte.echec(QStringLiteral("c.qmb"), Erreur(Echec::ArchiveIllisible));
+        CompteRendu compte({QStringLiteral("a.qmb"), QStringLiteral("b.qmb")}, terminal, fluxSortie,
+                           fluxErreurs);
+        compte.progression(0, 0, 0);
+        compte.progression(0, 1, 4);
+        compte.progression(1, 0, 0);
+        compte.progression(1, 2, 2);
+        compte.reussite(1, QStringLiteral("/p/b/B.kel"));
+        QCOMPARE(sortie, QString());
+        compte.echec(0, Erreur(Echec::ArchiveIllisible));
+        compte.bilan();
         QCOMPARE(sortie, QStringLiteral("/p/b/B.kel\n"));
         QCOMPARE(texteErreurs, erreurs);
+    }
+
+    // A line updated in place never wraps: cut to the terminal's width.
+    void compteRenduEtroit()
+    {
+        QString sortie, texteErreurs;
+        QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
+        CompteRendu compte({QString(100, u'x')}, true, fluxSortie, fluxErreurs, 40);
+        compte.progression(0, 3, 9);
+        QCOMPARE(texteErreurs.size(), 39);
     }
 };
 

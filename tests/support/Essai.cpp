@@ -78,10 +78,18 @@ Arbre arbre(const QString &racine)
     return contenu;
 }
 
+void encoderBmp(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier)
+{
+    const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
+    EcrivainBmp().preparer(zone, fichier);
+    for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
+        EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
+}
+
 QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
                    const FacteursEcran &facteurs)
 {
     QByteArray fichier;
-    EcrivainBmp().encoder(source, zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, {}), fichier);
+    encoderBmp(source, zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, {}), fichier);
     return QImage::fromData(fichier, "BMP").convertToFormat(QImage::Format_RGB32);
 }

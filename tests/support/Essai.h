@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoiteMessage.h"
+#include "EcritureBmp.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
 
@@ -29,6 +30,8 @@ QByteArray jpeg(const QImage &image);
 // Calls one of a component library's parameterless exports (DllRegisterServer...); -1 when it is missing.
 int appelerExport(const char *bibliotheque, const char *fonction);
 
+// The BMP writer fed with the rows of a picture already decoded.
+void encoderBmp(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier);
 // The bitmap the cutter writes for this rectangle, decoded back. Throws Erreur as the cutter does.
 QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
                    const FacteursEcran &facteurs);

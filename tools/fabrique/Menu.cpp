@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 // Text is drawn with the system fonts, so callers must run a QGuiApplication (offscreen is enough).
 
@@ -118,7 +119,7 @@ Grille grille(int nombre, const QSize &zone)
 
 // Buttons of one size in a grid, each centred in its cell, the last row centred too. Cells are laid on
 // half-cell steps so that a short last row stays centred without any cell overlapping another.
-QList<QRect> disposer(int nombre, const QSize &taille)
+QList<QRect> disposer(int nombre, const QSize &taille, int couverture)
 {
     const int marge = std::max(1, std::min(taille.width(), taille.height()) / 24);
     const QRect zone(QPoint(marge, std::max(marge, hauteurTitre(taille))),
@@ -133,7 +134,16 @@ QList<QRect> disposer(int nombre, const QSize &taille)
                                    zone.y() + ligne * zone.height() / g.lignes),
                             QPoint(zone.x() + (pas + 2) * zone.width() / (2 * g.colonnes) - 1,
                                    zone.y() + (ligne + 1) * zone.height() / g.lignes - 1));
-        QRect bouton(QPoint(0, 0), g.bouton);
+        QSize forme = g.bouton;
+        // Buttons grown or shrunk about their centre until together they cover that share of the picture;
+        // they may then overlap or pass the edges, as the cutter allows.
+        if (couverture > 0) {
+            const double echelle = std::sqrt(couverture / 100.0 * taille.width() * taille.height() /
+                                             (double(nombre) * forme.width() * forme.height()));
+            forme =
+                QSize(std::max(1, int(forme.width() * echelle)), std::max(1, int(forme.height() * echelle)));
+        }
+        QRect bouton(QPoint(0, 0), forme);
         bouton.moveCenter(cellule.center());
         rectangles.append(bouton);
     }
@@ -309,7 +319,7 @@ EntreeArchive entree(const char *nom, const QByteArray &contenu)
 MenuFabrique fabriquerMenu(const DescriptionMenu &description)
 {
     MenuFabrique menu;
-    menu.rectangles = disposer(description.boutons, description.taille);
+    menu.rectangles = disposer(description.boutons, description.taille, description.couverture);
     const QImage fond = dessinerFond(description);
     menu.normal = dessinerEtat(fond, menu.rectangles, Etat::Normal);
     menu.survol = dessinerEtat(fond, menu.rectangles, Etat::Survol);

@@ -21,6 +21,7 @@ struct DescriptionMenu
     bool icone = true;
     bool filtre = true;
     qint64 tailleMusique = 4096; // 0: no music
+    int couverture = 0; // percent of the picture the buttons cover together; 0: they fill their cells
 };
 
 struct MenuFabrique

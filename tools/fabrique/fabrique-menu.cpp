@@ -51,8 +51,8 @@ QSize taille(const QString &texte)
     const QRegularExpressionMatch morceaux = forme.match(texte);
     if (!morceaux.hasMatch())
         refuser(QStringLiteral("--taille : « %1 » n'est pas de la forme LARGEURxHAUTEUR").arg(texte));
-    const int largeur = int(entier(morceaux.captured(1), QStringLiteral("--taille, largeur"), 64, 3840));
-    return {largeur, int(entier(morceaux.captured(2), QStringLiteral("--taille, hauteur"), 48, 2160))};
+    const int largeur = int(entier(morceaux.captured(1), QStringLiteral("--taille, largeur"), 64, 8000));
+    return {largeur, int(entier(morceaux.captured(2), QStringLiteral("--taille, hauteur"), 48, 6000))};
 }
 
 Commande lire(const QStringList &arguments)
@@ -76,7 +76,7 @@ Commande lire(const QStringList &arguments)
                                      QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption dimensions(
         QStringLiteral("taille"),
-        QStringLiteral("Taille des images, de 64x48 à 3840x2160 (défaut : 640x480)."), QStringLiteral("LxH"),
+        QStringLiteral("Taille des images, de 64x48 à 8000x6000 (défaut : 640x480)."), QStringLiteral("LxH"),
         QStringLiteral("640x480"));
     const QCommandLineOption sansIcone(QStringLiteral("sans-icone"), QStringLiteral("Pas de Icon.ico."));
     const QCommandLineOption sansFiltre(QStringLiteral("sans-filtre"), QStringLiteral("Pas de Filter.bmp."));
@@ -84,8 +84,13 @@ Commande lire(const QStringList &arguments)
         QStringLiteral("musique"),
         QStringLiteral("Taille de Music.mp3 en octets, 0 pour aucun (défaut : 4096)."),
         QStringLiteral("OCTETS"), QStringLiteral("4096"));
+    const QCommandLineOption couverture(
+        QStringLiteral("couverture"),
+        QStringLiteral("Part de l'image couverte par les boutons, en pour cent, de 1 à 100 (défaut : les\n"
+                       "boutons remplissent leur case)."),
+        QStringLiteral("P"));
     analyseur.addOptions(
-        {aide, titre, auteur, mail, page, boutons, dimensions, sansIcone, sansFiltre, musique});
+        {aide, titre, auteur, mail, page, boutons, dimensions, sansIcone, sansFiltre, musique, couverture});
     analyseur.addPositionalArgument(QStringLiteral("SORTIE.qmb"), QStringLiteral("Fichier menu à écrire."));
 
     if (!analyseur.parse(arguments))
@@ -105,6 +110,9 @@ Commande lire(const QStringList &arguments)
     description.page = analyseur.value(page);
     description.boutons = int(entier(analyseur.value(boutons), QStringLiteral("--boutons"), 1, 101));
     description.taille = taille(analyseur.value(dimensions));
+    if (analyseur.isSet(couverture))
+        description.couverture =
+            int(entier(analyseur.value(couverture), QStringLiteral("--couverture"), 1, 100));
     description.icone = !analyseur.isSet(sansIcone);
     description.filtre = !analyseur.isSet(sansFiltre);
     // A stand-in held in memory: up to 2 GiB is plenty, and stays clear of ZIP's 4 GiB limit.

@@ -1,29 +1,72 @@
 #include "ConversionFichier.h"
 
+#include "AjoutsSortie.h"
+#include "Arret.h"
 #include "Conversion.h"
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
-#include "StatutTerminal.h"
-#include "ecran/FacteursEcran.h"
-#include "erreurs/Erreur.h"
+#include "Textes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
-QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie)
+namespace {
+
+QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
+                 const Reglages &reglages,
+                 const std::function<void(const QString &dossierTravail)> &finLecture)
 {
-    if (!QDir().mkpath(dossierSortie))
-        throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier de sortie « %1 » ne peut pas être créé.").arg(dossierSortie));
-    StatutTerminal statut;
     EspaceTemporaire espace;
-    const auto executer = [&statut](const TravailConversion &travail) {
-        return Conversion(statut, FacteursEcran::courants(), QLocale::system().decimalPoint())
-            .LanceConv(travail);
+    const auto lancer = [&](TravailConversion travail) {
+        const QString dossierTravail = travail.repTravail;
+        // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
+        // that does not exist, inside the workspace.
+        if (finLecture)
+            travail.repSortie = dossierTravail + QStringLiteral("absent/");
+        QString cheminProjet;
+        try {
+            cheminProjet =
+                Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint()).LanceConv(travail);
+        } catch (const LectureFinie &) {
+            finLecture(dossierTravail);
+        }
+        return cheminProjet;
     };
-    QString sortie = QFileInfo(dossierSortie).absoluteFilePath();
-    return convertir({[] { return creerDesarchiveur(); }, espace, executer},
-                     QFileInfo(fichierQmb).absoluteFilePath(), sortie);
+    try {
+        return convertir({[] { return creerDesarchiveur(); }, espace, lancer},
+                         QFileInfo(fichierQmb).absoluteFilePath(), dossierSortie);
+    } catch (...) {
+        // A signal may end the run through another failure first, an unpacking cut short for one.
+        if (const int signal = Arret::signalRecu())
+            throw Interruption(signal);
+        throw;
+    }
+}
+
+} // namespace
+
+QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                         const Progression &progression)
+{
+    Arret::verifier();
+    AjoutsSortie ajouts(dossierSortie);
+    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
+                                          : SuiviConversion::Usage::Ecrire,
+                          progression);
+    const QString projet =
+        executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {});
+    ajouts.garder();
+    return projet;
+}
+
+void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
+                     const std::function<void(const Menu &, const QString &)> &lu)
+{
+    Arret::verifier();
+    SuiviConversion suivi(SuiviConversion::Usage::Examiner, {});
+    executer(fichierQmb, QString(), suivi, reglages, [&](const QString &dossierTravail) {
+        if (lu)
+            lu(suivi.menu(), dossierTravail);
+    });
 }

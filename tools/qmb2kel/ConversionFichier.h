@@ -1,7 +1,27 @@
 #pragma once
 
+#include "InfoBouton.h"
+#include "SuiviConversion.h"
+#include "ecran/FacteursEcran.h"
+
 #include <QString>
 
-// What qmb2kel does with its two arguments: creates the output folder, unpacks the archive into a
-// private workspace and converts it. Returns the project file's path; throws Erreur.
-QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie);
+#include <functional>
+
+// How qmb2kel converts, whatever the menu.
+struct Reglages
+{
+    FacteursEcran facteurs;
+    bool forcer = false; // write into a folder that holds another menu's project all the same
+};
+
+// What qmb2kel does with a menu and its output folder: creates the folder, unpacks the archive into a
+// private workspace and converts it. Returns the project file's path; throws Erreur, or Interruption
+// after a signal. Unless it succeeds, what it added to the output folder is removed.
+QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                         const Progression &progression = {});
+
+// Everything but writing: unpacks the archive into a private workspace, reads Btn.ini and checks the
+// menu, then hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.
+void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
+                     const std::function<void(const Menu &menu, const QString &dossierTravail)> &lu = {});

@@ -1,33 +1,156 @@
 #include "Lot.h"
 
-#include "ConversionFichier.h"
-#include "erreurs/Erreur.h"
+#include "AjoutsSortie.h"
+#include "Arret.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
 
-CompteRendu::CompteRendu(bool terminal, QTextStream &sortie, QTextStream &erreurs)
-    : m_terminal(terminal), m_sortie(sortie), m_erreurs(erreurs)
+#include <atomic>
+#include <thread>
+
+namespace {
+
+QString compte(qsizetype n, const QString &singulier, const QString &pluriel)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n <= 1 ? singulier : pluriel);
+}
+
+// Whatever a conversion throws but a signal, as the failure its menu reports.
+template <typename Travail> std::optional<Erreur> echecDe(Travail &&travail)
+{
+    try {
+        travail();
+        return std::nullopt;
+    } catch (const Erreur &erreur) {
+        return erreur;
+    } catch (const std::bad_alloc &) {
+        return Erreur(Echec::MemoireInsuffisante);
+    }
+}
+
+} // namespace
+
+CompteRendu::CompteRendu(const QStringList &fichiers, bool terminal, QTextStream &sortie,
+                         QTextStream &erreurs, int colonnes)
+    : m_fichiers(fichiers), m_terminal(terminal), m_sortie(sortie), m_erreurs(erreurs),
+      m_colonnes(std::max(colonnes, 20)), m_etats(static_cast<size_t>(fichiers.size()))
 {
 }
 
-void CompteRendu::debut(qsizetype rang, qsizetype total, const QString &fichier)
+void CompteRendu::progression(qsizetype rang, int faits, int total)
 {
-    // Flushed at once: the conversion's own status texts go through stdio.
-    if (m_terminal)
-        m_erreurs << u'[' << rang << u'/' << total << QStringLiteral("] ") << fichier << Qt::endl;
+    if (!m_terminal)
+        return;
+    const std::lock_guard verrou(m_verrou);
+    Etat &etat = m_etats.at(static_cast<size_t>(rang));
+    etat.commence = true;
+    etat.faits = faits;
+    etat.total = total;
+    redessiner();
 }
 
-void CompteRendu::reussite(const QString &projet)
+void CompteRendu::reussite(qsizetype rang, const QString &projet)
 {
-    m_sortie << projet << Qt::endl;
+    const std::lock_guard verrou(m_verrou);
+    Etat &etat = m_etats.at(static_cast<size_t>(rang));
+    etat.projet = projet;
+    etat.faits = etat.total;
+    terminer(rang);
 }
 
-void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
+void CompteRendu::echec(qsizetype rang, const Erreur &erreur)
 {
-    m_erreurs << fichier << QStringLiteral(" : ") << erreur.enLigne() << Qt::endl;
+    const std::lock_guard verrou(m_verrou);
+    m_etats.at(static_cast<size_t>(rang)).erreur = erreur;
+    terminer(rang);
+}
+
+void CompteRendu::abandon(qsizetype rang)
+{
+    const std::lock_guard verrou(m_verrou);
+    terminer(rang);
+}
+
+// Menus end in any order; what they tell goes out in the order of the arguments.
+void CompteRendu::terminer(qsizetype rang)
+{
+    m_etats.at(static_cast<size_t>(rang)).fini = true;
+    effacerLigne();
+    for (; m_publies < m_fichiers.size() && m_etats.at(static_cast<size_t>(m_publies)).fini; ++m_publies) {
+        const Etat &etat = m_etats.at(static_cast<size_t>(m_publies));
+        if (etat.projet) {
+            if (m_terminal)
+                m_erreurs << avancement(m_publies) << Qt::endl;
+            m_sortie << *etat.projet << Qt::endl;
+        } else if (etat.erreur) {
+            m_erreurs << (m_terminal || m_fichiers.size() > 1 ? nom(m_publies) + QStringLiteral(" : ")
+                                                              : QString())
+                      << etat.erreur->enLigne() << Qt::endl;
+        }
+    }
+    redessiner();
+}
+
+void CompteRendu::bilan()
+{
+    const std::lock_guard verrou(m_verrou);
+    if (!m_terminal || m_fichiers.size() < 2)
+        return;
+    effacerLigne();
+    qsizetype convertis = 0, echecs = 0;
+    for (const Etat &etat : m_etats) {
+        convertis += etat.projet.has_value();
+        echecs += etat.erreur.has_value();
+    }
+    m_erreurs << compte(m_fichiers.size(), QStringLiteral("menu"), QStringLiteral("menus"))
+              << QStringLiteral(" : ")
+              << compte(convertis, QStringLiteral("converti"), QStringLiteral("convertis"))
+              << QStringLiteral(", ") << echecs << QStringLiteral(" en échec.") << Qt::endl;
+}
+
+QString CompteRendu::nom(qsizetype rang) const
+{
+    const QString fichier = m_fichiers.at(rang);
+    if (!m_terminal || m_fichiers.size() < 2)
+        return fichier;
+    return QStringLiteral("[%1/%2] %3").arg(rang + 1).arg(m_fichiers.size()).arg(fichier);
+}
+
+QString CompteRendu::avancement(qsizetype rang) const
+{
+    const Etat &etat = m_etats.at(static_cast<size_t>(rang));
+    if (etat.total == 0)
+        return nom(rang);
+    return QStringLiteral("%1 : %2/%3 boutons").arg(nom(rang)).arg(etat.faits).arg(etat.total);
+}
+
+void CompteRendu::effacerLigne()
+{
+    if (!m_ligneAffichee)
+        return;
+    m_erreurs << QStringLiteral("\r\033[K") << Qt::flush;
+    m_ligneAffichee = false;
+}
+
+// One line for the menus under way, rewritten in place, never longer than the terminal is wide.
+void CompteRendu::redessiner()
+{
+    if (!m_terminal)
+        return;
+    QStringList enCours;
+    for (qsizetype rang = m_publies; rang < m_fichiers.size(); ++rang)
+        if (m_etats.at(static_cast<size_t>(rang)).commence)
+            enCours << avancement(rang);
+    if (enCours.isEmpty())
+        return;
+    QString ligne = enCours.join(QStringLiteral("   "));
+    if (ligne.size() >= m_colonnes)
+        ligne = ligne.left(m_colonnes - 2) + QStringLiteral("…");
+    m_erreurs << (m_ligneAffichee ? QStringLiteral("\r\033[K") : QString()) << ligne << Qt::flush;
+    m_ligneAffichee = true;
 }
 
 QString nomDossierProjet(const QString &fichierQmb)
@@ -40,58 +163,143 @@ QString nomDossierProjet(const QString &fichierQmb)
     return nom;
 }
 
-namespace {
-
-QString convertirDans(const QString &fichier, const QString &dossier)
+void repartir(qsizetype n, int taches, const std::function<void(qsizetype)> &travail)
 {
-    const bool existait = QFileInfo::exists(dossier);
+    std::atomic<qsizetype> suivant{0};
+    const auto executer = [&] {
+        for (qsizetype i; !Arret::signalRecu() && (i = suivant++) < n;)
+            travail(i);
+    };
+    std::vector<std::jthread> fils;
+    for (qsizetype t = 1; t < std::min<qsizetype>(taches, n); ++t)
+        fils.emplace_back(executer);
+    executer();
+}
+
+bool convertirUn(const QString &fichier, const QString &dossier, const Reglages &reglages,
+                 CompteRendu &compteRendu)
+{
+    compteRendu.progression(0, 0, 0);
+    QString projet;
     try {
-        return convertirFichier(fichier, dossier);
-    } catch (...) {
-        // Only an empty folder made by this run goes: a failure leaves no trace among the projects.
-        if (!existait)
-            QDir().rmdir(dossier);
+        if (const auto erreur = echecDe([&] {
+                projet = convertirFichier(fichier, dossier, reglages, [&](int faits, int total) {
+                    compteRendu.progression(0, faits, total);
+                });
+            })) {
+            compteRendu.echec(0, *erreur);
+            return false;
+        }
+    } catch (const Interruption &) {
+        compteRendu.abandon(0);
         throw;
     }
+    compteRendu.reussite(0, projet);
+    return true;
+}
+
+namespace {
+
+// Each archive's folder, or why it has none, decided in the order of the arguments before any conversion
+// starts. By name, and by real path for a folder that exists: a link or a case-blind disk may give two
+// names to one folder.
+std::vector<std::optional<Erreur>> attribuerDossiers(const QStringList &fichiers, const QDir &parent,
+                                                     QStringList &dossiers)
+{
+    std::vector<std::optional<Erreur>> refus(static_cast<size_t>(fichiers.size()));
+    QHash<QString, QString> proprietaires;
+    for (qsizetype i = 0; i < fichiers.size(); ++i) {
+        const QString &fichier = fichiers.at(i);
+        const QString nom = nomDossierProjet(fichier);
+        const QString dossier = parent.filePath(nom);
+        dossiers << dossier;
+        if (nom.isEmpty() || nom == u'.' || nom == QStringLiteral("..")) {
+            refus[static_cast<size_t>(i)] =
+                Erreur(Echec::NomFichierIncorrect,
+                       QStringLiteral("« %1 » donnerait le dossier de projet « %2 », qui n'en est pas un de "
+                                      "« %3 » : renommez le fichier.")
+                           .arg(fichier, nom, parent.path()));
+            continue;
+        }
+        const QString reel = QFileInfo(dossier).canonicalFilePath();
+        for (const QString &cle : {nom, reel})
+            if (const auto proprietaire = proprietaires.constFind(cle);
+                !cle.isEmpty() && proprietaire != proprietaires.cend() && !refus[static_cast<size_t>(i)])
+                refus[static_cast<size_t>(i)] = Erreur(
+                    Echec::AccesChemin, QStringLiteral("Le dossier « %1 » est déjà celui de « %2 » : « %3 » "
+                                                       "n'est pas converti, pour ne rien écraser.")
+                                            .arg(dossier, proprietaire.value(), fichier));
+        if (refus[static_cast<size_t>(i)])
+            continue;
+        proprietaires.insert(nom, fichier);
+        if (!reel.isEmpty())
+            proprietaires.insert(reel, fichier);
+    }
+    return refus;
 }
 
 } // namespace
 
-bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRendu &compteRendu)
+bool convertirLot(const QStringList &fichiers, const QString &parent, const Reglages &reglages, int taches,
+                  CompteRendu &compteRendu)
 {
     const QDir dossierParent(QFileInfo(parent).absoluteFilePath());
-    // By name, and by real path once the folder exists: a link or a case-blind disk may give two names
-    // to one folder.
-    QHash<QString, QString> proprietaires;
-    bool toutConverti = true;
-    for (qsizetype i = 0; i < fichiers.size(); ++i) {
-        const QString &fichier = fichiers.at(i);
-        compteRendu.debut(i + 1, fichiers.size(), fichier);
+    QStringList dossiers;
+    const auto refus = attribuerDossiers(fichiers, dossierParent, dossiers);
+    std::optional<AjoutsSortie> ajoutsParent;
+    const auto erreurParent = echecDe([&] { ajoutsParent.emplace(parent); });
+    std::atomic<bool> unConverti{false}, toutConverti{true};
+    repartir(fichiers.size(), taches, [&](qsizetype i) {
+        QString projet;
+        std::optional<Erreur> erreur =
+            refus[static_cast<size_t>(i)] ? refus[static_cast<size_t>(i)] : erreurParent;
         try {
-            const QString nom = nomDossierProjet(fichier);
-            if (nom.isEmpty())
-                throw Erreur(Echec::NomFichierIncorrect,
-                             QStringLiteral("« %1 » ne nomme pas un fichier.").arg(fichier));
-            const QString dossier = dossierParent.filePath(nom);
-            const QString reel = QFileInfo(dossier).canonicalFilePath();
-            for (const QString &cle : {nom, reel})
-                if (const auto proprietaire = proprietaires.constFind(cle);
-                    !cle.isEmpty() && proprietaire != proprietaires.cend())
-                    throw Erreur(Echec::AccesChemin,
-                                 QStringLiteral("Le dossier « %1 » est déjà celui de « %2 » : « %3 » n'est "
-                                                "pas converti, pour ne rien écraser.")
-                                     .arg(dossier, proprietaire.value(), fichier));
-            proprietaires.insert(nom, fichier);
-            const QString projet = convertirDans(fichier, dossier);
-            proprietaires.insert(QFileInfo(dossier).canonicalFilePath(), fichier);
-            compteRendu.reussite(projet);
-        } catch (const Erreur &erreur) {
-            compteRendu.echec(fichier, erreur);
-            toutConverti = false;
-        } catch (const std::bad_alloc &) {
-            compteRendu.echec(fichier, Erreur(Echec::MemoireInsuffisante));
-            toutConverti = false;
+            if (!erreur)
+                erreur = echecDe([&] {
+                    projet =
+                        convertirFichier(fichiers.at(i), dossiers.at(i), reglages, [&](int faits, int total) {
+                            compteRendu.progression(i, faits, total);
+                        });
+                });
+        } catch (const Interruption &) {
+            compteRendu.abandon(i);
+            return;
         }
-    }
+        if (erreur) {
+            compteRendu.echec(i, *erreur);
+            toutConverti = false;
+        } else {
+            compteRendu.reussite(i, projet);
+            unConverti = true;
+        }
+    });
+    if (unConverti && ajoutsParent)
+        ajoutsParent->garder();
+    Arret::verifier();
+    compteRendu.bilan();
     return toutConverti;
+}
+
+bool verifierLot(const QStringList &fichiers, const Reglages &reglages, int taches, QTextStream &sortie)
+{
+    std::vector<std::optional<Erreur>> echecs(static_cast<size_t>(fichiers.size()));
+    repartir(fichiers.size(), taches, [&](qsizetype i) {
+        try {
+            echecs[static_cast<size_t>(i)] = echecDe([&] { examinerFichier(fichiers.at(i), reglages); });
+        } catch (const Interruption &) {
+        }
+    });
+    Arret::verifier();
+    qsizetype refuses = 0;
+    for (qsizetype i = 0; i < fichiers.size(); ++i) {
+        const auto &echec = echecs[static_cast<size_t>(i)];
+        sortie << fichiers.at(i) << QStringLiteral(" : ") << (echec ? echec->enLigne() : QStringLiteral("OK"))
+               << Qt::endl;
+        refuses += echec.has_value();
+    }
+    sortie << compte(fichiers.size(), QStringLiteral("menu vérifié"), QStringLiteral("menus vérifiés"))
+           << QStringLiteral(" : ") << fichiers.size() - refuses << QStringLiteral(" OK, ")
+           << compte(refuses, QStringLiteral("refusé"), QStringLiteral("refusés")) << QStringLiteral(".")
+           << Qt::endl;
+    return refuses == 0;
 }

@@ -1,32 +1,84 @@
 #pragma once
 
+#include "ConversionFichier.h"
+#include "erreurs/Erreur.h"
+
 #include <QString>
 #include <QStringList>
 
-class Erreur;
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 class QTextStream;
 
-// What a run over several archives tells: the project paths alone on the standard output, so that a
-// script reads them line by line; failures and, on a terminal only, the progress on standard error.
+// What a run over one or several archives tells. Standard output gets the project paths alone, in the
+// order of the archives, so that a script reads them line by line; standard error gets the failures, each
+// naming its file when there are several. On a terminal, each menu also gets one line on standard error,
+// updated in place while it is converted (buttons cut of all), and several end with a summary line. The
+// conversions may report from several threads at once.
 class CompteRendu
 {
 public:
-    CompteRendu(bool terminal, QTextStream &sortie, QTextStream &erreurs);
+    // colonnes: the terminal's width, to which the line updated in place is cut so that it never wraps.
+    CompteRendu(const QStringList &fichiers, bool terminal, QTextStream &sortie, QTextStream &erreurs,
+                int colonnes = 80);
 
-    void debut(qsizetype rang, qsizetype total, const QString &fichier);
-    void reussite(const QString &projet);
-    void echec(const QString &fichier, const Erreur &erreur);
+    void progression(qsizetype rang, int faits, int total);
+    void reussite(qsizetype rang, const QString &projet);
+    void echec(qsizetype rang, const Erreur &erreur);
+    // Stopped by a signal: nothing more is said of it.
+    void abandon(qsizetype rang);
+    // After the last menu: on a terminal, the summary of several.
+    void bilan();
 
 private:
+    struct Etat
+    {
+        bool commence = false;
+        int faits = 0;
+        int total = 0;
+        bool fini = false;
+        std::optional<QString> projet;
+        std::optional<Erreur> erreur;
+    };
+
+    void terminer(qsizetype rang);
+    QString nom(qsizetype rang) const;
+    QString avancement(qsizetype rang) const;
+    void effacerLigne();
+    void redessiner();
+
+    QStringList m_fichiers;
     bool m_terminal;
     QTextStream &m_sortie;
     QTextStream &m_erreurs;
+    int m_colonnes;
+    std::mutex m_verrou;
+    std::vector<Etat> m_etats;
+    qsizetype m_publies = 0;
+    bool m_ligneAffichee = false;
 };
 
 // The project folder of an archive: its file name without the .qmb extension, whatever its case.
 QString nomDossierProjet(const QString &fichierQmb);
 
-// Converts each archive into parent/<its folder name>/, going on after a failure. The first archive of a
-// folder name claims the folder: a later one of the same name is refused, never written over it.
-// Returns true when every archive was converted.
-bool convertirLot(const QStringList &fichiers, const QString &parent, CompteRendu &compteRendu);
+// Calls travail(i) for each i from 0 to n - 1, up to `taches` at once, each on a thread of its own; once a
+// signal is received, no further one starts.
+void repartir(qsizetype n, int taches, const std::function<void(qsizetype)> &travail);
+
+// qmb2kel FICHIER.qmb DOSSIER. Returns true when it was converted; throws Interruption after a signal.
+bool convertirUn(const QString &fichier, const QString &dossier, const Reglages &reglages,
+                 CompteRendu &compteRendu);
+
+// Converts each archive into parent/<its folder name>/, `taches` at a time, going on after a failure. The
+// first archive of a folder name claims the folder: a later one of the same name is refused, never written
+// over it. Returns true when every archive was converted; throws Interruption after a signal, once the
+// menus being converted are undone.
+bool convertirLot(const QStringList &fichiers, const QString &parent, const Reglages &reglages, int taches,
+                  CompteRendu &compteRendu);
+
+// qmb2kel --verifier: one line per archive on `sortie`, "FICHIER : OK" or the failure, then a summary.
+// Returns true when every archive would convert; throws Interruption after a signal.
+bool verifierLot(const QStringList &fichiers, const Reglages &reglages, int taches, QTextStream &sortie);

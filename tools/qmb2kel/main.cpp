@@ -1,6 +1,9 @@
-// qmb2kel FICHIER.qmb DOSSIER, or qmb2kel -o PARENT FICHIER.qmb...: converts .qmb menus into KEL
-// projects, without a window.
+// qmb2kel FICHIER.qmb DOSSIER, qmb2kel -o PARENT FICHIER.qmb..., qmb2kel --verifier FICHIER.qmb... or
+// qmb2kel --apercu FICHIER.png FICHIER.qmb: converts .qmb menus into KEL projects, or looks at them,
+// without a window and without any display.
 
+#include "Apercu.h"
+#include "Arret.h"
 #include "ConversionFichier.h"
 #include "Lot.h"
 #include "Version.h"
@@ -8,27 +11,17 @@
 #include "locale/TraductionQt.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
+#include <optional>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
-
-// Pictures need a GUI application, not a display: without one, draw off screen.
-void choisirPlateforme()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-void afficher(const Erreur &erreur)
-{
-    std::fprintf(stderr, "%s\n", erreur.enLigne().toLocal8Bit().constData());
-}
 
 int usageIncorrect(const QCommandLineParser &options, const QString &raison = {})
 {
@@ -38,26 +31,49 @@ int usageIncorrect(const QCommandLineParser &options, const QString &raison = {}
     return 2;
 }
 
-int convertirPlusieurs(const QStringList &fichiers, const QString &parent)
+// A whole number from minimum to maximum, or nothing.
+std::optional<int> entier(const QString &texte, int minimum, int maximum)
 {
-    QTextStream sortie(stdout);
-    QTextStream erreurs(stderr);
-    // Same bytes as the single form, which writes in the locale's encoding.
-    sortie.setEncoding(QStringConverter::System);
-    erreurs.setEncoding(QStringConverter::System);
-    CompteRendu compteRendu(isatty(STDERR_FILENO) == 1, sortie, erreurs);
-    return convertirLot(fichiers, parent, compteRendu) ? 0 : 1;
+    bool lu = false;
+    const int valeur = texte.toInt(&lu);
+    if (!lu || valeur < minimum || valeur > maximum)
+        return std::nullopt;
+    return valeur;
+}
+
+int colonnesTerminal()
+{
+    winsize taille = {};
+    return ioctl(STDERR_FILENO, TIOCGWINSZ, &taille) == 0 && taille.ws_col > 0 ? taille.ws_col : 80;
+}
+
+int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
+{
+    try {
+        examinerFichier(fichier, reglages, [&](const Menu &menu, const QString &dossierTravail) {
+            ecrireApercu(dossierTravail, menu, reglages.facteurs, png);
+        });
+        return 0;
+    } catch (const Erreur &erreur) {
+        std::fprintf(stderr, "%s\n", erreur.enLigne().toLocal8Bit().constData());
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s\n", Erreur(Echec::MemoireInsuffisante).enLigne().toLocal8Bit().constData());
+    }
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    choisirPlateforme();
-    QGuiApplication application(argc, argv);
+    // No display, no platform plugin and no font: pictures are decoded and drawn in memory. A picture
+    // without a resolution of its own then gets 96 dpi, as on the screen the factors stand for by default,
+    // so that its bitmaps' headers are those Passerel writes there.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    QCoreApplication application(argc, argv);
     traduireQtEnFrancais();
-    QGuiApplication::setApplicationName(QStringLiteral("qmb2kel"));
-    QGuiApplication::setApplicationVersion(
+    QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
+    QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(Version::Majeure).arg(Version::Mineure).arg(Version::Revision));
 
     QCommandLineParser options;
@@ -67,21 +83,51 @@ int main(int argc, char *argv[])
         "  qmb2kel FICHIER.qmb DOSSIER\n"
         "      convertit FICHIER.qmb dans DOSSIER et écrit le chemin du projet.\n"
         "  qmb2kel -o PARENT FICHIER.qmb...\n"
-        "      convertit chaque fichier dans PARENT/<son nom sans .qmb>/ et écrit, ligne par ligne,\n"
-        "      le chemin de chaque projet converti. Avec -o, chaque argument est un menu. Un échec\n"
-        "      n'arrête pas les suivants ; deux menus du même nom iraient dans le même dossier :\n"
-        "      le second est refusé.\n"
+        "      convertit chaque fichier dans PARENT/<son nom sans .qmb>/ et écrit, ligne par ligne et\n"
+        "      dans l'ordre des arguments, le chemin de chaque projet converti. Avec -o, chaque argument\n"
+        "      est un menu. Un échec n'arrête pas les suivants ; deux menus du même nom iraient dans le\n"
+        "      même dossier : le second est refusé.\n"
+        "  qmb2kel --verifier FICHIER.qmb...\n"
+        "      fait tout sauf écrire : une ligne par menu, « OK » ou l'erreur, puis un bilan.\n"
+        "  qmb2kel --apercu FICHIER.png FICHIER.qmb\n"
+        "      dessine le fond du menu avec le rectangle et le numéro de chaque bouton.\n"
         "\n"
-        "Code de sortie : 0 si tout est converti, 1 si un fichier ne l'est pas, 2 si l'appel est\n"
-        "incorrect."));
+        "Un dossier qui contient le projet d'un autre menu (un autre fichier .kel) est refusé, sauf\n"
+        "avec -f. Une conversion qui échoue ou qu'un signal interrompt (Ctrl-C) retire ce qu'elle a\n"
+        "ajouté ; les fichiers qui étaient là avant restent.\n"
+        "\n"
+        "Code de sortie : 0 si tout est converti (ou convertible), 1 si un fichier ne l'est pas, 2 si\n"
+        "l'appel est incorrect ; interrompu, celui du signal (130 pour Ctrl-C)."));
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption optionSortie(
-        {QStringLiteral("o"), QStringLiteral("sortie")},
+        {QStringLiteral("o"), QStringLiteral("sortie"), QStringLiteral("output")},
         QStringLiteral("Le dossier parent des projets, créé s'il n'existe pas."), QStringLiteral("PARENT"));
-    options.addOption(optionSortie);
-    options.addPositionalArgument(QStringLiteral("FICHIER.qmb"),
-                                  QStringLiteral("Le menu à convertir ; avec -o, un ou plusieurs."));
+    const QCommandLineOption optionForcer(
+        {QStringLiteral("f"), QStringLiteral("forcer"), QStringLiteral("force")},
+        QStringLiteral("Écrit aussi dans un dossier qui contient le projet d'un autre menu."));
+    const QCommandLineOption optionSilence(
+        {QStringLiteral("q"), QStringLiteral("silencieux"), QStringLiteral("quiet")},
+        QStringLiteral("N'affiche sur la sortie d'erreur que les erreurs."));
+    const QCommandLineOption optionTaches(
+        {QStringLiteral("j"), QStringLiteral("taches"), QStringLiteral("jobs")},
+        QStringLiteral("Le nombre de menus convertis à la fois (par défaut, celui des processeurs : %1).")
+            .arg(QThread::idealThreadCount()),
+        QStringLiteral("N"));
+    const QCommandLineOption optionVerifier({QStringLiteral("verifier"), QStringLiteral("check")},
+                                            QStringLiteral("Vérifie chaque menu sans rien écrire."));
+    const QCommandLineOption optionApercu({QStringLiteral("apercu"), QStringLiteral("preview")},
+                                          QStringLiteral("Dessine l'aperçu du menu dans ce fichier PNG."),
+                                          QStringLiteral("FICHIER.png"));
+    const QCommandLineOption optionPpp(
+        QStringLiteral("ppp"),
+        QStringLiteral("Les points par pouce de l'écran pour lequel le projet est fait (par défaut 96)."),
+        QStringLiteral("N"), QStringLiteral("96"));
+    options.addOptions(
+        {optionSortie, optionForcer, optionSilence, optionTaches, optionVerifier, optionApercu, optionPpp});
+    options.addPositionalArgument(
+        QStringLiteral("FICHIER.qmb"),
+        QStringLiteral("Le menu à convertir ; avec -o ou --verifier, un ou plusieurs."));
     options.addPositionalArgument(QStringLiteral("DOSSIER"),
                                   QStringLiteral("Sans -o : le dossier du projet, créé s'il n'existe pas."));
     // Parsed once by hand so that a bad call exits 2 like the others; process() then serves --help
@@ -90,22 +136,55 @@ int main(int argc, char *argv[])
         return usageIncorrect(options, options.errorText());
     options.process(application);
     const QStringList arguments = options.positionalArguments();
-    if (options.isSet(optionSortie)) {
-        const QStringList parents = options.values(optionSortie);
-        if (parents.size() != 1 || parents.constFirst().isEmpty() || arguments.isEmpty())
-            return usageIncorrect(options);
-        return convertirPlusieurs(arguments, parents.constFirst());
-    }
-    if (arguments.size() != 2)
-        return usageIncorrect(options);
 
+    const std::optional<int> ppp = entier(options.value(optionPpp), 1, 9600);
+    if (!ppp)
+        return usageIncorrect(options, QStringLiteral("--ppp attend un nombre entier de 1 à 9600."));
+    const std::optional<int> taches = options.isSet(optionTaches)
+                                          ? entier(options.value(optionTaches), 1, 1024)
+                                          : std::max(1, QThread::idealThreadCount());
+    if (!taches)
+        return usageIncorrect(options, QStringLiteral("-j attend un nombre entier de 1 à 1024."));
+    for (const QCommandLineOption *option : {&optionSortie, &optionApercu, &optionPpp, &optionTaches})
+        if (options.values(*option).size() > 1 ||
+            (options.isSet(*option) && options.value(*option).isEmpty()))
+            return usageIncorrect(options);
+    const float twips = static_cast<float>(1440.0 / *ppp);
+    const Reglages reglages{{twips, twips}, options.isSet(optionForcer)};
+
+    QTextStream sortie(stdout);
+    QTextStream erreurs(stderr);
+    // The locale's encoding, as paths are written on a terminal.
+    sortie.setEncoding(QStringConverter::System);
+    erreurs.setEncoding(QStringConverter::System);
+    const bool terminal = isatty(STDERR_FILENO) == 1 && !options.isSet(optionSilence);
+
+    Arret::installer();
     try {
-        std::printf("%s\n", convertirFichier(arguments.at(0), arguments.at(1)).toLocal8Bit().constData());
-        return 0;
-    } catch (const Erreur &erreur) {
-        afficher(erreur);
-    } catch (const std::bad_alloc &) {
-        afficher(Erreur(Echec::MemoireInsuffisante));
+        if (options.isSet(optionVerifier)) {
+            if (arguments.isEmpty() || options.isSet(optionSortie) || options.isSet(optionApercu))
+                return usageIncorrect(options);
+            return verifierLot(arguments, reglages, *taches, sortie) ? 0 : 1;
+        }
+        if (options.isSet(optionApercu)) {
+            if (arguments.size() != 1 || options.isSet(optionSortie))
+                return usageIncorrect(options);
+            return apercu(arguments.constFirst(), options.value(optionApercu), reglages);
+        }
+        if (options.isSet(optionSortie)) {
+            if (arguments.isEmpty())
+                return usageIncorrect(options);
+            CompteRendu compteRendu(arguments, terminal, sortie, erreurs, colonnesTerminal());
+            return convertirLot(arguments, options.value(optionSortie), reglages, *taches, compteRendu) ? 0
+                                                                                                        : 1;
+        }
+        if (arguments.size() != 2)
+            return usageIncorrect(options);
+        CompteRendu compteRendu({arguments.at(0)}, terminal, sortie, erreurs, colonnesTerminal());
+        return convertirUn(arguments.at(0), arguments.at(1), reglages, compteRendu) ? 0 : 1;
+    } catch (const Interruption &interruption) {
+        sortie.flush();
+        erreurs.flush();
+        Arret::terminer(interruption.signal());
     }
-    return 1;
 }

@@ -9,22 +9,38 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 QString RepTempExe()
 {
     return DossierDeLaSeconde::chemin(DossierDeLaSeconde::secondesDepuisMinuit(), QStringLiteral("tmpexe"));
 }
 
-void creerDossier(const QString &chemin)
+namespace {
+
+void creerDossier(const QString &chemin, Acces acces)
 {
-    if (QDir().mkdir(chemin))
+    if (::mkdir(QFile::encodeName(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
         return;
-    const QFileInfo dossier(QDir::cleanPath(chemin));
-    if (dossier.exists())
+    const int cause = errno;
+    const QString parent = QFileInfo(QDir::cleanPath(chemin)).path();
+    switch (cause) {
+    case EEXIST:
         throw Erreur(Echec::AccesChemin, QStringLiteral("Le dossier « %1 » existe déjà.").arg(chemin));
-    if (!QFileInfo(dossier.path()).isDir())
-        throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier « %1 » n'existe pas.").arg(dossier.path()));
-    throw Erreur(Echec::AccesChemin, QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(chemin));
+    case ENOENT:
+    case ENOTDIR:
+        throw Erreur(Echec::CheminIntrouvable, QStringLiteral("Le dossier « %1 » n'existe pas.").arg(parent));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw Erreur(Echec::PermissionRefusee,
+                     QStringLiteral("Vous n'avez pas le droit de créer un dossier dans « %1 ».").arg(parent));
+    default:
+        throw Erreur(Echec::AccesChemin,
+                     QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(chemin));
+    }
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
@@ -33,6 +49,23 @@ QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
     QString copieQmb = fichierQmb;
     QString sortie = dossier;
     return kel->Convergo(copieQmb, sortie);
+}
+
+} // namespace
+
+QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces)
+{
+    creerDossier(dossier, acces);
+    QString projet;
+    try {
+        projet = convertirAvecConvergo(fichierQmb, dossier);
+    } catch (const Erreur &) {
+        QDir().rmdir(dossier);
+        throw;
+    }
+    if (projet.isEmpty())
+        QDir().rmdir(dossier);
+    return projet;
 }
 
 void lancerKEL(const QString &cheminKEL, const QString &projet)

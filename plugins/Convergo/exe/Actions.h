@@ -7,12 +7,20 @@
 // A folder of the temporary folder named by the second of the day, followed by "tmpexe/".
 QString RepTempExe();
 
-// Creates one folder level; fails when it already exists or its parent does not.
-void creerDossier(const QString &chemin);
+// Who may enter a folder made here: the temporary folder of "Ouvrir avec KEL" is the user's alone, like the
+// library's workspace.
+enum class Acces
+{
+    Partage,
+    Prive
+};
 
-// Has the conversion library convert the file into the folder: one tKEL object, one call, released.
-// Returns the project path, or an empty text when the library has already told the user why it failed.
-QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier);
+// Creates the folder (one level), then has the conversion library convert the file into it: one tKEL
+// object, one call, released. Returns the project path, or an empty text when the library has already told
+// the user why it failed. Creation fails, naming the cause, when the folder already exists, when its parent
+// does not or when the parent may not be written. A failed conversion removes the folder again if it is still
+// empty, so that the same name can be tried again; one holding anything stays.
+QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces);
 
 // Starts KEL on the project, without a shell: the program and the project path stay one argument each.
 void lancerKEL(const QString &cheminKEL, const QString &projet);

@@ -11,10 +11,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -60,6 +63,16 @@ QPushButton *bouton(QWidget *parent, const QString &texte)
     auto *b = new QPushButton(texte, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+// The one local .qmb file dragged, or an empty text.
+QString fichierQmbGlisse(const QMimeData *donnees)
+{
+    const QList<QUrl> liens = donnees->urls();
+    if (liens.size() != 1 || !liens[0].isLocalFile())
+        return {};
+    const QString chemin = liens[0].toLocalFile();
+    return chemin.endsWith(QStringLiteral(".qmb"), Qt::CaseInsensitive) ? chemin : QString();
 }
 
 QLabel *image(QWidget *parent, const QImage &dessin)
@@ -145,8 +158,12 @@ void Form1::disposer()
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
-    for (QLineEdit *texte : {Text1, Text2, Text3, Text4})
+    for (QLineEdit *texte : {Text1, Text2, Text3, Text4}) {
         texte->installEventFilter(this);
+        // A file dropped on a box goes to the window, which fills both file boxes.
+        texte->setAcceptDrops(false);
+    }
+    setAcceptDrops(true);
 }
 
 void Form1::charger()
@@ -183,6 +200,34 @@ bool Form1::eventFilter(QObject *objet, QEvent *evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
+// The default button answers Enter only in a text box: in the folder panel, Enter opens a folder or
+// picks a drive and nothing more.
+void Form1::keyPressEvent(QKeyEvent *evenement)
+{
+    const bool entree = evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter;
+    if (entree && !qobject_cast<QLineEdit *>(focusWidget())) {
+        evenement->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evenement);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent *evenement)
+{
+    if (!fichierQmbGlisse(evenement->mimeData()).isEmpty())
+        evenement->acceptProposedAction();
+}
+
+// As "passerel FICHIER.qmb" does; nothing is kept for a later start.
+void Form1::dropEvent(QDropEvent *evenement)
+{
+    const QString fichier = fichierQmbGlisse(evenement->mimeData());
+    if (fichier.isEmpty())
+        return;
+    proposerFichier(fichier);
+    evenement->acceptProposedAction();
+}
+
 // Esc, "Quitter" and the close button all come here: the program ends at once, even in the middle of the
 // slide.
 void Form1::reject()
@@ -200,16 +245,20 @@ void Form1::parcourir(QLineEdit *texte)
         texte->setText(CommonDialog1.nomFichier);
 }
 
+// Every box has the window as its owner: under Wayland a box without one may fall behind it.
+void Form1::montrerErreur(const Erreur &erreur)
+{
+    BoiteMessage::montrer(demandeErreur(erreur, Modalite::Application, this));
+}
+
 void Form1::Command5_Click()
 {
     try {
-        const QString dossier = RepTempExe();
-        creerDossier(dossier);
-        const QString projet = convertirAvecConvergo(Text1->text(), dossier);
+        const QString projet = convertirDansNouveauDossier(Text1->text(), RepTempExe(), Acces::Prive);
         if (!projet.isEmpty())
             lancerKEL(m_cheminKEL, projet);
     } catch (const Erreur &erreur) {
-        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Application));
+        montrerErreur(erreur);
     }
 }
 
@@ -220,14 +269,17 @@ void Form1::Command6_Click()
             Text3->setText(Text3->text() + u'/');
         if (Text4->text().isEmpty())
             Text4->setText(QStringLiteral("Sans nom"));
-        const QString dossier = Text3->text() + Text4->text() + u'/';
-        creerDossier(dossier);
-        const QString projet = convertirAvecConvergo(Text2->text(), dossier);
+        if (Text4->text().contains(u'/'))
+            throw Erreur(
+                Echec::NomFichierIncorrect,
+                QStringLiteral("Le nom du projet « %1 » ne peut pas contenir « / ».").arg(Text4->text()));
+        const QString projet =
+            convertirDansNouveauDossier(Text2->text(), Text3->text() + Text4->text() + u'/', Acces::Partage);
         if (projet.isEmpty())
             return;
         if (m_cheminKEL.isEmpty()) {
             BoiteMessage::montrer(
-                {Reussite, Titre, Icone::Information, Boutons::Ok, Reponse::Ok, Modalite::Application});
+                {Reussite, Titre, Icone::Information, Boutons::Ok, Reponse::Ok, Modalite::Application, this});
             return;
         }
         // KEL cannot be asked to start minimized on X11 or Wayland: it starts as the desktop decides.
@@ -236,11 +288,12 @@ void Form1::Command6_Click()
                                       Icone::Question,
                                       Boutons::OuiNon,
                                       Reponse::Oui,
-                                      Modalite::Application};
+                                      Modalite::Application,
+                                      this};
         if (BoiteMessage::montrer(question) == Reponse::Oui)
             lancerKEL(m_cheminKEL, projet);
     } catch (const Erreur &erreur) {
-        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Application));
+        montrerErreur(erreur);
     }
 }
 
@@ -250,6 +303,8 @@ void Form1::Command3_Click()
 {
     const FacteursEcran f = FacteursEcran::courants();
     const auto largeurTwips = static_cast<qint16>(std::lround(Picture2->width() * f.horizontal));
+    // Folders made or removed since the panel last showed appear now.
+    Dir1->setChemin(Dir1->chemin());
     Picture2->resize(0, Picture2->height());
     Picture2->show();
     const auto pas = static_cast<qint16>(std::lround(4 * f.horizontal));
@@ -274,5 +329,5 @@ void Form1::Drive1_Change()
     if (Dir1->setChemin(Drive1->racine()))
         return;
     const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
-    BoiteMessage::montrer(demandeErreurLecteur(erreur));
+    BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class ListeDossiers;
 class ListeLecteurs;
+class Erreur;
 
 // The one window of Passerel. Controls keep their design names as object names, so that tests and
 // readers find "Command5" or "Text3" where they expect them.
@@ -30,6 +31,9 @@ public:
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    void dragEnterEvent(QDragEnterEvent *evenement) override;
+    void dropEvent(QDropEvent *evenement) override;
     // No control is in the tab order: Tab moves the focus nowhere.
     bool focusNextPrevChild(bool) override { return true; }
     void reject() override;
@@ -43,6 +47,7 @@ private:
     void Command6_Click();
     void Command7_Click();
     void Drive1_Change();
+    void montrerErreur(const Erreur &erreur);
 
     QString m_cheminKEL;
     bool m_ferme = false;

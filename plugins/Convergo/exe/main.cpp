@@ -6,24 +6,46 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+// Name, version and translation: what --help and --version need, with or without a window system.
+void preparer()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("passerel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
+    traduireQtEnFrancais();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    traduireQtEnFrancais();
-    QApplication::setApplicationName(QStringLiteral("passerel"));
-    QApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
-    // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
-    QApplication::setDesktopFileName(QStringLiteral("fr.passerel.Passerel"));
-    QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
-
     QCommandLineParser options;
     options.setApplicationDescription(Form1::Titre);
-    options.addHelpOption();
-    options.addVersionOption();
+    const QCommandLineOption aide = options.addHelpOption();
+    const QCommandLineOption version = options.addVersionOption();
     options.addPositionalArgument(QStringLiteral("FICHIER.qmb"),
                                   QStringLiteral("Le menu à convertir, déjà choisi à l'ouverture."),
                                   QStringLiteral("[FICHIER.qmb]"));
+
+    // --help and --version are answered before the window system is reached: over SSH or on a console
+    // there is none, and Qt would stop at once.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (options.parse(arguments) && (options.isSet(aide) || options.isSet(version))) {
+        QCoreApplication sansFenetre(argc, argv);
+        preparer();
+        options.process(sansFenetre);
+    }
+
+    QApplication application(argc, argv);
+    preparer();
+    // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
+    QApplication::setDesktopFileName(QStringLiteral("fr.passerel.Passerel"));
+    QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
     options.process(application);
 
     Form1 fenetre;

@@ -88,9 +88,6 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(travail.repTravail);
     LecteurLignes lignes(lireBtnIni(espace, travail.repTravail, NomsConnus::BtnIni, m_statut));
-    // The pictures decode on the other cores while Btn.ini is read and the first bitmaps are cut.
-    images.preparer({espace.chemin(NomsConnus::ImageNormale), espace.chemin(NomsConnus::ImageSurvol),
-                     espace.chemin(NomsConnus::ImageClic)});
 
     const struct
     {
@@ -149,8 +146,11 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     if (m_menu.Titre.isEmpty())
         m_statut.avertir(QStringLiteral("le menu n'a pas de titre (%1) : le projet sera le fichier caché %2.")
                              .arg(citer(QStringLiteral("Title=")), citer(QStringLiteral(".kel"))));
+    // Everything that can refuse the menu has been checked: only now is anything written.
+    EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
+    m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
+    decoupeur.ecrire();
     QString cheminProjet;
-    EcrivainProjet(m_statut, images, m_facteurs, m_separateur)
-        .ecrire(m_menu, espace, repSortie, cheminProjet);
+    projet.ecrire(m_menu, espace, repSortie, cheminProjet);
     return cheminProjet;
 }

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-// One conversion run: reads Btn.ini, cuts each button's bitmaps as soon as its block is read, then
-// writes the project. Every run starts from an empty menu, so nothing of an earlier menu leaks into
-// a later project. Failures throw Erreur, with a description naming the cause.
+// One conversion run: reads the whole of Btn.ini, checking each button's bitmaps as its block is read, then
+// writes the bitmaps and the project. Every run starts from an empty menu, so nothing of an earlier menu
+// leaks into a later project. Failures throw Erreur, with a description naming the cause.
 class Conversion
 {
 public:

@@ -2,7 +2,12 @@
 
 #include "Textes.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
+
+#include <QScopeGuard>
+
+#include <map>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -11,6 +16,29 @@ constexpr qint64 PixelsMaxBitmap = qint64(64) * 1024 * 1024;
 // All the bitmaps of one run together: far above a real menu's buttons, and low enough that a small
 // archive cannot have hundreds of the largest bitmaps written, for minutes and gigabytes.
 constexpr qint64 PixelsMaxConversion = qint64(64) * 1024 * 1024;
+
+// The bitmaps cut from one state picture, and the end of its stream.
+struct TravailImage
+{
+    std::vector<BitmapPrevu *> bitmaps;
+    std::promise<void> fin;
+};
+
+// The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
+void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
+                const std::atomic<bool> &arret) noexcept
+{
+    try {
+        couperImage(source, travail.bitmaps, ecrivain, arret);
+        travail.fin.set_value();
+    } catch (...) {
+        const std::exception_ptr echec = std::current_exception();
+        for (BitmapPrevu *bitmap : travail.bitmaps)
+            if (!bitmap->ecrit)
+                bitmap->promesse.set_exception(echec);
+        travail.fin.set_exception(echec);
+    }
+}
 
 } // namespace
 
@@ -42,9 +70,8 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
                            const QString &FichierDest)
 {
     const QString nom = DChe2(FichierDest);
-    m_statut.mess(QStringLiteral("Découpage ") + nom + QStringLiteral(" ..."));
-    const QImage &source = m_images.image(FichierSource);
-    const ZoneBitmap zone = zoneBitmap(source.size(), TX, TY, TWidth, THeight, m_facteurs, nom);
+    const ZoneBitmap zone =
+        zoneBitmap(m_images.taille(FichierSource), TX, TY, TWidth, THeight, m_facteurs, nom);
     m_pixels += qint64(zone.taille.width()) * zone.taille.height();
     if (m_pixels > PixelsMaxConversion)
         throw Erreur(
@@ -52,7 +79,46 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
             QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : %2 n'est pas découpé.")
                 .arg(PixelsMaxConversion)
                 .arg(citer(nom)));
-    m_bmp.encoder(source, zone, m_fichier);
-    // Each bitmap appears whole or not at all; the project file, written last, makes them durable.
-    ecrireAtomiquement(FichierDest, m_fichier, Durabilite::Differee);
+    BitmapPrevu &bitmap = m_bitmaps.emplace_back();
+    bitmap.source = FichierSource;
+    bitmap.destination = FichierDest;
+    bitmap.zone = zone;
+}
+
+void Decoupeur::ecrire()
+{
+    std::map<QString, TravailImage> travaux;
+    std::vector<std::future<void>> bitmapsEcrits;
+    for (BitmapPrevu &bitmap : m_bitmaps) {
+        travaux[bitmap.source].bitmaps.push_back(&bitmap);
+        bitmapsEcrits.push_back(bitmap.promesse.get_future());
+    }
+
+    const EcrivainBmp ecrivain;
+    std::atomic<bool> arret = false;
+    std::vector<std::thread> fils;
+    // On a failure the other pictures stop at their next row; none outlives the run.
+    const auto attendre = qScopeGuard([&] {
+        arret = true;
+        for (std::thread &fil : fils)
+            fil.join();
+    });
+    std::vector<std::future<void>> fins;
+    for (auto &[source, travail] : travaux) {
+        fins.push_back(travail.fin.get_future());
+        try {
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret));
+        } catch (const std::system_error &echec) {
+            throw Erreur(Echec::MemoireInsuffisante,
+                         QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")
+                             .arg(citer(DChe2(source)), QString::fromLocal8Bit(echec.what())));
+        }
+    }
+    for (size_t i = 0; i < m_bitmaps.size(); ++i) {
+        m_statut.mess(QStringLiteral("Découpage ") + DChe2(m_bitmaps[i].destination) +
+                      QStringLiteral(" ..."));
+        bitmapsEcrits[i].get();
+    }
+    for (std::future<void> &fin : fins)
+        fin.get();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "CoupeImage.h"
 #include "EcritureBmp.h"
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
 
+#include <QSize>
 #include <QString>
+
+#include <deque>
 
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
@@ -14,7 +18,9 @@
 ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
                       const FacteursEcran &facteurs, const QString &nomBitmap);
 
-// Cuts the button bitmaps of one run into the output folder.
+// Cuts the button bitmaps of one run into the output folder, in two steps: each bitmap is checked as
+// Btn.ini names it, so that a menu that cannot be converted is refused before anything is written; then
+// all are written, each state picture decoded once.
 class Decoupeur
 {
 public:
@@ -23,14 +29,19 @@ public:
     {
     }
 
+    // Checks, in this order, the picture's header, the bitmap's size and the run's output bound, and
+    // keeps the bitmap for ecrire(). Throws Erreur.
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
+
+    // Writes the bitmaps kept, the state pictures decoded side by side on threads of their own; the
+    // status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    void ecrire();
 
 private:
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
-    qint64 m_pixels = 0; // cut so far in this run
-    EcrivainBmp m_bmp;
-    QByteArray m_fichier; // the last bitmap's bytes, its storage kept for the next one
+    qint64 m_pixels = 0; // of the bitmaps kept
+    std::deque<BitmapPrevu> m_bitmaps;
 };

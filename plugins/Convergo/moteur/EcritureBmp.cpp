@@ -1,5 +1,6 @@
 #include "EcritureBmp.h"
 
+#include <QImage>
 #include <QtEndian>
 
 #include <cstring>
@@ -29,7 +30,7 @@ EcrivainBmp::EcrivainBmp()
     m_pointsParMetreY = nouvelle.dotsPerMeterY();
 }
 
-void EcrivainBmp::encoder(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier) const
+void EcrivainBmp::preparer(const ZoneBitmap &zone, QByteArray &fichier) const
 {
     const int largeur = zone.taille.width();
     const int hauteur = zone.taille.height();
@@ -57,20 +58,21 @@ void EcrivainBmp::encoder(const QImage &source, const ZoneBitmap &zone, QByteArr
     p = poser<quint32>(p, 0);
 
     const qsizetype blanc = qsizetype(largeur) * 3;
-    const int debutCopie = zone.copie.left() - zone.origine.x();
-    for (int y = 0; y < hauteur; ++y) {
-        auto *rangee = reinterpret_cast<uchar *>(p + (hauteur - 1 - y) * ligne);
-        std::memset(rangee, 0xFF, size_t(blanc));
-        std::memset(rangee + blanc, 0, size_t(ligne - blanc));
-        const int ys = zone.origine.y() + y;
-        if (ys < zone.copie.top() || ys > zone.copie.bottom())
-            continue;
-        const auto *pixel = reinterpret_cast<const QRgb *>(source.constScanLine(ys)) + zone.copie.left();
-        uchar *cible = rangee + qsizetype(debutCopie) * 3;
-        for (int x = 0; x < zone.copie.width(); ++x, ++pixel) {
-            *cible++ = uchar(qBlue(*pixel));
-            *cible++ = uchar(qGreen(*pixel));
-            *cible++ = uchar(qRed(*pixel));
-        }
+    if (blanc == ligne) {
+        std::memset(p, 0xFF, size_t(pixels));
+        return;
     }
+    for (int y = 0; y < hauteur; ++y, p += ligne) {
+        std::memset(p, 0xFF, size_t(blanc));
+        std::memset(p + blanc, 0, size_t(ligne - blanc));
+    }
+}
+
+void EcrivainBmp::copierLigne(const ZoneBitmap &zone, int ys, const uchar *bgr, QByteArray &fichier)
+{
+    const int y = ys - zone.origine.y();
+    const qsizetype ligne = octetsParLigne(zone.taille.width());
+    char *rangee = fichier.data() + TailleEntete + (zone.taille.height() - 1 - y) * ligne;
+    std::memcpy(rangee + qsizetype(zone.copie.left() - zone.origine.x()) * 3, bgr,
+                size_t(zone.copie.width()) * 3);
 }

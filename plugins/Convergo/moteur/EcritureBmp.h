@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,8 +14,8 @@ struct ZoneBitmap
     QRect copie; // in the source's coordinates, inside both the source and the bitmap
 };
 
-// 24-bit BMP files made straight from the rows of an RGB32 source: the same bytes as QImage::save(...,
-// "BMP") gives for the surface the zone describes, without building that surface.
+// 24-bit BMP files filled row by row from the source's decoded rows: the same bytes as
+// QImage::save(..., "BMP") gives for the surface the zone describes, without building that surface.
 class EcrivainBmp
 {
 public:
@@ -24,8 +23,10 @@ public:
     // screen: read once here rather than for every bitmap.
     EcrivainBmp();
 
-    // Fills `fichier` with the whole file; its storage is reused from one bitmap to the next.
-    void encoder(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier) const;
+    // Makes `fichier` the whole file with every pixel white; its storage is reused when it has some.
+    void preparer(const ZoneBitmap &zone, QByteArray &fichier) const;
+    // Copies the source's row ys, given as BGR bytes from column zone.copie.left(), into its place.
+    static void copierLigne(const ZoneBitmap &zone, int ys, const uchar *bgr, QByteArray &fichier);
 
 private:
     int m_pointsParMetreX;

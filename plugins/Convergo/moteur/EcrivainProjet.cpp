@@ -53,19 +53,26 @@ private:
 
 } // namespace
 
-void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
-                            QString &CheminProjet)
+QString EcrivainProjet::verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie)
 {
-    m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
     const QString fond = espace.chemin(NomsConnus::ImageNormale);
     if (fond.isEmpty())
         throw Erreur(
             Echec::FichierIntrouvable,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
+    m_images.taille(fond);
+    verifierTitre(menu.Titre);
+    return repSortie + menu.Titre + QStringLiteral(".kel");
+}
+
+void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
+                            QString &CheminProjet)
+{
+    m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
+    const QString fond = espace.chemin(NomsConnus::ImageNormale);
     copierAtomiquement(fond, repSortie + NomsConnus::CopieFond, Durabilite::Differee);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
-    verifierTitre(menu.Titre);
 
     Lignes kel;
     kel << QStringLiteral("[Format]") << QStringLiteral("Editeur=Convertisseur QMB --> KEL")
@@ -77,7 +84,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
         << menu.Page << QString() << QStringLiteral("[Général]") << NomsConnus::CopieFond;
 
     // The outer size of a conversion window whose inside is exactly the background picture.
-    const QImage &image = m_images.image(fond);
+    const QSize image = m_images.taille(fond);
     const float h = m_facteurs.horizontal;
     const float v = m_facteurs.vertical;
     const float exterieurLargeur =
@@ -127,7 +134,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
             << QStringLiteral("'vide") << QStringLiteral("'vide");
     }
 
-    // One flush for the whole project: the bitmaps and copies written before it reach the disk with it, so
-    // that the project never outlives a power cut without the files it names.
-    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()), Durabilite::Volume);
+    // The bitmaps and copies of this run reach the disk before the project takes its name, so that the
+    // project never outlives a power cut without the files it names; nothing else is waited for.
+    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()), Durabilite::Ensemble);
 }

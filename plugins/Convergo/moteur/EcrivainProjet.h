@@ -20,6 +20,10 @@ public:
     {
     }
 
+    // What the project needs, checked before anything is written: the background picture, present with a
+    // readable header, and a title that can name the file. Returns the project file's path; throws Erreur.
+    QString verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie);
+
     // CheminProjet receives the project file's path before the file is written.
     void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
                 QString &CheminProjet);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InfoBouton.h"
+
 #include <QString>
 
 // Where the run shows what it is doing: the conversion window's status line, or a terminal.
@@ -8,6 +10,13 @@ class Statut
 public:
     virtual ~Statut() = default;
     virtual void mess(const QString &m) = 0;
+    // Btn.ini has been read and checked; nothing is written yet. cheminProjet: the project file the run will
+    // write.
+    virtual void avantEcriture(const Menu &menu, const QString &cheminProjet)
+    {
+        Q_UNUSED(menu)
+        Q_UNUSED(cheminProjet)
+    }
     // Something about the menu the user should know, the conversion still made as it reads: qmb2kel prints
     // it, the window may ignore it.
     virtual void avertir(const QString &texte) { Q_UNUSED(texte) }

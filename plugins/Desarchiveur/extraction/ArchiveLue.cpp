@@ -6,24 +6,42 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
+
 constexpr size_t TailleLecture = 64 * 1024;
+
+// Only the formats a menu comes in. ZIP is the menu builder's own. 7z stays: users repack menus with
+// 7-Zip, whose default is 7z; its reader's appetite for memory on a hostile header is what the helper's
+// budget is for. Plain tar stays: it is how a menu folder is packed here, and its reader is a walk over
+// plain headers. No stream compression at all (so no compressed tar): a stream may hold itself (a gzip
+// that unpacks into itself stacks decoders), several of libarchive's filters start outside programs found
+// through PATH, and the two formats above compress their entries by themselves. Each of these readers
+// decodes in libarchive itself, never through another program. The empty format names a zero-byte file.
+bool formatsDesMenus(archive *a)
+{
+    return archive_read_support_format_zip(a) == ARCHIVE_OK &&
+           archive_read_support_format_7zip(a) == ARCHIVE_OK &&
+           archive_read_support_format_tar(a) == ARCHIVE_OK &&
+           archive_read_support_format_empty(a) == ARCHIVE_OK;
 }
+
+} // namespace
 
 ArchiveLue::ArchiveLue(int fd, const QString &nom)
     : m_archive(archive_read_new(), archive_read_free), m_nom(nom)
 {
     if (!m_archive)
-        throw Erreur(Echec::ArchiveIllisible, citer(nom) + QStringLiteral(" : mémoire insuffisante."));
+        throw Erreur(Echec::ExtractionHorsBudget,
+                     citer(nom) + QStringLiteral(" : la mémoire permise est épuisée."));
     archive *a = m_archive.get();
     // ZIP entries without the UTF-8 flag come from Windows desktops of the Western code page.
-    if (::lseek(fd, 0, SEEK_SET) != 0 || archive_read_support_filter_all(a) != ARCHIVE_OK ||
-        archive_read_support_format_all(a) != ARCHIVE_OK ||
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !formatsDesMenus(a) ||
         archive_read_set_options(a, "zip:hdrcharset=CP1252") != ARCHIVE_OK ||
         archive_read_open_fd(a, fd, TailleLecture) != ARCHIVE_OK)
-        illisible(QStringLiteral("ce n'est pas une archive d'un format connu"));
+        illisible(QStringLiteral("ce n'est pas une archive ZIP, 7z ou tar sans compression"));
 }
 
 ArchiveLue::~ArchiveLue() = default;
@@ -61,8 +79,13 @@ bool ArchiveLue::estUnFichierVide() const
 
 void ArchiveLue::illisible(const QString &cause) const
 {
-    QString detail = citer(m_nom) + QStringLiteral(" : ") + cause;
+    // A decoder that asks for more than the budget allows fails its allocation: the budget, not the
+    // archive's form, is what refuses it.
+    const bool memoire = archive_errno(m_archive.get()) == ENOMEM;
+    QString detail = citer(m_nom) + QStringLiteral(" : ") +
+                     (memoire ? QStringLiteral("la mémoire permise est épuisée") : cause) + QLatin1Char('.');
+    // libarchive speaks English: its words come after ours.
     if (const char *technique = archive_error_string(m_archive.get()))
-        detail += QStringLiteral(" (%1)").arg(QString::fromUtf8(technique));
-    throw Erreur(Echec::ArchiveIllisible, detail + QLatin1Char('.'));
+        detail += detailTechnique(QString::fromUtf8(technique));
+    throw Erreur(memoire ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible, detail);
 }

@@ -2,11 +2,14 @@
 
 #include "Donnees.h"
 #include "Systeme.h"
+#include "fichiers/SuppressionArbre.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -28,61 +31,77 @@ public:
     // file first rather than writing through it, as it may have other names elsewhere.
     Descripteur creerFichier(const QStringList &composants)
     {
-        const Descripteur parent = ouvrirDossiers(composants, composants.size() - 1);
+        const int parent = ouvrirDossiers(composants, composants.size() - 1);
         const QByteArray nom = nomSurDisque(composants.last());
-        if (m_remplacer && ::unlinkat(parent.fd(), nom.constData(), 0) != 0 && errno != ENOENT)
+        if (m_remplacer && ::unlinkat(parent, nom.constData(), 0) != 0 && errno != ENOENT)
             echecSysteme(composants.join(QLatin1Char('/')), errno);
-        Descripteur fichier(::openat(parent.fd(), nom.constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        Descripteur fichier(
+            ::openat(parent, nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!fichier.valide())
             echecSysteme(composants.join(QLatin1Char('/')), errno);
-        m_creations.append({composants, false});
+        noterCreation(composants, composants.size());
         return fichier;
     }
     void terminer() { m_termine = true; }
 
 private:
-    struct Creation
+    struct DossierOuvert
     {
-        QStringList composants;
-        bool dossier;
+        QString nom;
+        Descripteur dossier;
+        bool cree; // by this extraction
     };
 
-    // The folder made of the first `combien` components, each created when missing (umask applies).
-    Descripteur ouvrirDossiers(const QStringList &composants, qsizetype combien)
+    // Only what was created below a folder that was already there: removing it removes the rest.
+    void noterCreation(const QStringList &composants, qsizetype combien)
     {
-        Descripteur courant(::fcntl(m_destination, F_DUPFD_CLOEXEC, 0));
-        if (!courant.valide())
-            echecSysteme(QStringLiteral("."), errno);
-        for (qsizetype n = 1; n <= combien; ++n) {
-            const QString &composant = composants.at(n - 1);
-            if (::mkdirat(courant.fd(), nomSurDisque(composant).constData(), 0755) == 0)
-                m_creations.append({composants.first(n), true});
-            else if (errno != EEXIST)
-                echecSysteme(composants.first(n).join(QLatin1Char('/')), errno);
-            courant = ouvrirSousDossier(courant.fd(), composant);
-            if (!courant.valide())
-                echecSysteme(composants.first(n).join(QLatin1Char('/')), errno);
-        }
-        return courant;
+        if (combien == 1 || !m_chaine.at(size_t(combien - 2)).cree)
+            m_creations.append(composants.first(combien));
     }
 
-    // Best effort, newest first, so that each folder is empty again when its turn comes.
+    // The folder made of the first `combien` components, each created when missing (umask applies). The
+    // folders of the last path stay open: an archive lists a folder's entries together, so each folder is
+    // opened once rather than once per entry below it.
+    int ouvrirDossiers(const QStringList &composants, qsizetype combien)
+    {
+        size_t communs = 0;
+        while (communs < m_chaine.size() && qsizetype(communs) < combien &&
+               m_chaine[communs].nom == composants.at(qsizetype(communs)))
+            ++communs;
+        m_chaine.erase(m_chaine.begin() + qsizetype(communs), m_chaine.end());
+        for (qsizetype n = qsizetype(communs) + 1; n <= combien; ++n) {
+            const QString &composant = composants.at(n - 1);
+            const int parent = n == 1 ? m_destination : m_chaine.back().dossier.fd();
+            const bool cree = ::mkdirat(parent, nomSurDisque(composant).constData(), 0755) == 0;
+            if (cree)
+                noterCreation(composants, n);
+            else if (errno != EEXIST)
+                echecSysteme(composants.first(n).join(QLatin1Char('/')), errno);
+            Descripteur dossier = ouvrirSousDossier(parent, composant);
+            if (!dossier.valide())
+                echecSysteme(composants.first(n).join(QLatin1Char('/')), errno);
+            m_chaine.push_back({composant, std::move(dossier), cree});
+        }
+        return combien == 0 ? m_destination : m_chaine.at(size_t(combien - 1)).dossier.fd();
+    }
+
+    // Best effort, newest first. What was created inside a new folder goes with it.
     void defaire() noexcept
     {
+        m_chaine.clear();
         for (auto creation = m_creations.crbegin(); creation != m_creations.crend(); ++creation) {
             Descripteur parent(::fcntl(m_destination, F_DUPFD_CLOEXEC, 0));
-            for (qsizetype n = 0; parent.valide() && n + 1 < creation->composants.size(); ++n)
-                parent = ouvrirSousDossier(parent.fd(), creation->composants.at(n));
+            for (qsizetype n = 0; parent.valide() && n + 1 < creation->size(); ++n)
+                parent = ouvrirSousDossier(parent.fd(), creation->at(n));
             if (parent.valide())
-                ::unlinkat(parent.fd(), nomSurDisque(creation->composants.last()).constData(),
-                           creation->dossier ? AT_REMOVEDIR : 0);
+                supprimerArbre(parent.fd(), nomSurDisque(creation->last()));
         }
     }
 
     int m_destination;
     bool m_remplacer;
-    QList<Creation> m_creations;
+    std::vector<DossierOuvert> m_chaine;
+    QList<QStringList> m_creations;
     bool m_termine = false;
 };
 

@@ -1,10 +1,13 @@
 #include "Element.h"
 
+#include "Limites.h"
 #include "NomEntree.h"
 #include "erreurs/Erreur.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+
+#include <cstring>
 
 namespace {
 
@@ -33,9 +36,19 @@ QString natureInterdite(archive_entry *entree)
     }
 }
 
+[[noreturn]] void tropLoin(qsizetype rang, const QString &mesure)
+{
+    throw Erreur(Echec::CheminTropProfond,
+                 QStringLiteral("Le chemin de l'élément n° %1 %2.").arg(rang).arg(mesure));
+}
+
+// The length is checked on the stored bytes, before any work proportional to it.
 QString nomLisible(archive_entry *entree, qsizetype rang)
 {
-    const std::optional<QString> nom = texteDuNom(archive_entry_pathname(entree));
+    const char *octets = archive_entry_pathname(entree);
+    if (octets && std::strlen(octets) > size_t(LongueurCheminMax))
+        tropLoin(rang, QStringLiteral("dépasse %1 octets").arg(LongueurCheminMax));
+    const std::optional<QString> nom = texteDuNom(octets);
     // U+FFFD stands for bytes libarchive could not convert: writing it would put a mangled name on disk.
     if (!nom || nom->contains(QChar::ReplacementCharacter))
         throw Erreur(Echec::ArchiveIllisible,
@@ -50,6 +63,8 @@ ElementPrevu examiner(archive *a, archive_entry *entree, qsizetype rang)
     const QString nom = nomLisible(entree, rang);
     ElementPrevu element;
     element.composants = composantsSurs(nom);
+    if (element.composants.size() > ProfondeurMax)
+        tropLoin(rang, QStringLiteral("compte plus de %1 niveaux").arg(ProfondeurMax));
     const QString nature = natureInterdite(entree);
     if (!nature.isEmpty())
         throw Erreur(Echec::EntreeInterdite,

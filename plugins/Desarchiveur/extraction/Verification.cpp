@@ -18,24 +18,46 @@ enum class Nature
     Dossier
 };
 
-// Each path of the archive with what it will be; a file's folders count as folders even when the archive
-// does not list them.
-void verifierNoms(const ElementPrevu &element, QHash<QString, Nature> &vus, bool remplacer)
+QString cheminJusquA(const ElementPrevu &element, qsizetype n)
 {
-    for (qsizetype n = 1; n <= element.composants.size(); ++n) {
-        const QString chemin = element.composants.first(n).join(QLatin1Char('/'));
-        const Nature nature =
-            n == element.composants.size() && !element.dossier ? Nature::Fichier : Nature::Dossier;
-        const auto vu = vus.constFind(chemin);
-        if (vu == vus.cend())
-            vus.insert(chemin, nature);
-        else if (*vu != nature)
-            throw Erreur(Echec::EntreeEnDouble,
-                         citer(chemin) + QStringLiteral(" y est à la fois un fichier et un dossier."));
-        else if (nature == Nature::Fichier && !remplacer)
-            throw Erreur(Echec::EntreeEnDouble, citer(chemin) + QStringLiteral(" y figure deux fois."));
-    }
+    return element.composants.first(n).join(QLatin1Char('/'));
 }
+
+// Each path of the archive with what it will be; a file's folders count as folders even when the archive
+// does not list them. Names are kept as a tree, each below its folder's node, so that checking an entry
+// costs its length, not the square of its depth.
+class Noms
+{
+public:
+    void verifier(const ElementPrevu &element, bool remplacer)
+    {
+        int dossier = 0;
+        for (qsizetype n = 1; n <= element.composants.size(); ++n) {
+            const Nature nature =
+                n == element.composants.size() && !element.dossier ? Nature::Fichier : Nature::Dossier;
+            const std::pair<int, QString> cle{dossier, element.composants.at(n - 1)};
+            auto vu = m_noeuds.find(cle);
+            if (vu == m_noeuds.end())
+                vu = m_noeuds.insert(cle, Noeud{int(m_noeuds.size()) + 1, nature});
+            else if (vu->nature != nature)
+                throw Erreur(Echec::EntreeEnDouble,
+                             citer(cheminJusquA(element, n)) +
+                                 QStringLiteral(" y est à la fois un fichier et un dossier."));
+            else if (nature == Nature::Fichier && !remplacer)
+                throw Erreur(Echec::EntreeEnDouble,
+                             citer(cheminJusquA(element, n)) + QStringLiteral(" y figure deux fois."));
+            dossier = vu->numero;
+        }
+    }
+
+private:
+    struct Noeud
+    {
+        int numero;
+        Nature nature;
+    };
+    QHash<std::pair<int, QString>, Noeud> m_noeuds;
+};
 
 [[noreturn]] void dejaPresent(const QString &chemin, bool remplacer)
 {
@@ -54,24 +76,23 @@ void verifierPlace(const ElementPrevu &element, int destination, bool remplacer)
     int dossier = destination;
     for (qsizetype n = 1; n <= element.composants.size(); ++n) {
         const QString &composant = element.composants.at(n - 1);
-        const QString chemin = element.composants.first(n).join(QLatin1Char('/'));
         struct stat etat = {};
         if (::fstatat(dossier, nomSurDisque(composant).constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 return;
-            echecSysteme(chemin, errno);
+            echecSysteme(cheminJusquA(element, n), errno);
         }
         const bool dernier = n == element.composants.size();
         const bool versUnDossier = !dernier || element.dossier;
         if (!versUnDossier && S_ISREG(etat.st_mode) && remplacer)
             return;
         if (!versUnDossier || !S_ISDIR(etat.st_mode))
-            dejaPresent(chemin, remplacer);
+            dejaPresent(cheminJusquA(element, n), remplacer);
         if (dernier)
             return;
         tenu = ouvrirSousDossier(dossier, composant);
         if (!tenu.valide())
-            echecSysteme(chemin, errno);
+            echecSysteme(cheminJusquA(element, n), errno);
         dossier = tenu.fd();
     }
 }
@@ -80,9 +101,9 @@ void verifierPlace(const ElementPrevu &element, int destination, bool remplacer)
 
 void verifierPlan(const Plan &plan, int destination, bool remplacer)
 {
-    QHash<QString, Nature> vus;
+    Noms noms;
     for (const ElementPrevu &element : plan) {
-        verifierNoms(element, vus, remplacer);
+        noms.verifier(element, remplacer);
         if (element.retenu)
             verifierPlace(element, destination, remplacer);
     }

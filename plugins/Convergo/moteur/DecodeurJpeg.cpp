@@ -1,0 +1,217 @@
+#include "DecodeurJpeg.h"
+
+#include "Textes.h"
+#include "erreurs/Erreur.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// A real progressive picture has about ten scans; each scan goes over the whole picture again, so a small
+// file of thousands of empty scans would take minutes.
+constexpr int PassesMax = 100;
+// What libjpeg may take for one picture: a progressive picture keeps all its coefficients, two bytes a
+// sample (about 8000 × 6000 pixels at 4:2:0 take 144 MiB); a sequential one only a few rows.
+constexpr long MemoireMax = 256L << 20;
+
+struct Gestionnaire : jpeg_error_mgr
+{
+    std::jmp_buf saut;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool tropDePasses = false;
+};
+
+void sortir(j_common_ptr info)
+{
+    auto *gestionnaire = static_cast<Gestionnaire *>(info->err);
+    gestionnaire->format_message(info, gestionnaire->message);
+    std::longjmp(gestionnaire->saut, 1);
+}
+
+// Level -1 is a warning about the data (a truncated or damaged stream): its pixels would be made up.
+void signaler(j_common_ptr info, int niveau)
+{
+    if (niveau < 0)
+        sortir(info);
+}
+
+void suivre(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= PassesMax)
+        return;
+    auto *gestionnaire = static_cast<Gestionnaire *>(info->err);
+    gestionnaire->tropDePasses = true;
+    std::longjmp(gestionnaire->saut, 1);
+}
+
+} // namespace
+
+struct DecodeurJpeg::Etat
+{
+    QString chemin;
+    std::FILE *fichier = nullptr;
+    jpeg_decompress_struct info{};
+    Gestionnaire erreurs;
+    jpeg_progress_mgr progression{};
+    bool cree = false;
+    bool cmjn = false;
+    int decalage = 0; // of the first column asked in the decoded row
+    std::vector<JSAMPLE> rangee;
+    std::vector<uchar> bgr; // a CMYK row converted
+
+    ~Etat()
+    {
+        if (cree)
+            jpeg_destroy_decompress(&info);
+        if (fichier)
+            std::fclose(fichier);
+    }
+
+    Erreur erreur() const
+    {
+        const QString nom = citer(DChe2(chemin));
+        const QString illisible = QStringLiteral("%1 n'est pas une image JPEG lisible : %2.");
+        if (erreurs.tropDePasses)
+            return Erreur(Echec::ImageIncorrecte,
+                          illisible.arg(nom, QStringLiteral("elle compte plus de %1 passes progressives, ce "
+                                                            "qu'aucune image réelle ne fait")
+                                                 .arg(PassesMax)));
+        switch (erreurs.msg_code) {
+        case JERR_NO_SOI:
+        case JERR_INPUT_EMPTY:
+            return Erreur(Echec::ImageIncorrecte,
+                          illisible.arg(nom, QStringLiteral("ce n'est pas un fichier JPEG")));
+        case JWRN_JPEG_EOF:
+        case JERR_INPUT_EOF:
+            return Erreur(Echec::ImageIncorrecte,
+                          illisible.arg(nom, QStringLiteral("le fichier est tronqué")));
+        case JERR_BAD_PRECISION:
+            return Erreur(Echec::ImageIncorrecte,
+                          QStringLiteral("%1 est une image JPEG en %2 bits par composante : seules les "
+                                         "images en 8 bits sont lues.")
+                              .arg(nom)
+                              .arg(info.data_precision));
+        case JERR_NO_BACKING_STORE:
+        case JERR_OUT_OF_MEMORY:
+            return Erreur(Echec::MemoireInsuffisante,
+                          QStringLiteral("%1 demande plus de %2 Mio pour être décodée.")
+                              .arg(nom)
+                              .arg(MemoireMax >> 20));
+        default:
+            return Erreur(Echec::ImageIncorrecte,
+                          illisible.arg(nom, QStringLiteral("données endommagées")) +
+                              detailTechnique(QString::fromLocal8Bit(erreurs.message)));
+        }
+    }
+
+    // Every call into libjpeg goes through here: its failures come back by longjmp, over no C++ frame
+    // that has anything to destroy, and leave as Erreur.
+    template <typename F> void proteger(F &&appel)
+    {
+        if (setjmp(erreurs.saut))
+            throw erreur();
+        appel();
+    }
+};
+
+DecodeurJpeg::DecodeurJpeg(const QString &chemin) : m_etat(std::make_unique<Etat>())
+{
+    Etat &e = *m_etat;
+    e.chemin = chemin;
+    e.fichier = std::fopen(QFile::encodeName(chemin).constData(), "rbe");
+    if (!e.fichier)
+        throw Erreur(Echec::ImageIncorrecte,
+                     QStringLiteral("%1 ne peut pas être lue.").arg(citer(DChe2(chemin))));
+    e.info.err = jpeg_std_error(&e.erreurs);
+    e.erreurs.error_exit = sortir;
+    e.erreurs.emit_message = signaler;
+    e.progression.progress_monitor = suivre;
+    e.proteger([&e] {
+        jpeg_create_decompress(&e.info);
+        e.cree = true;
+        e.info.mem->max_memory_to_use = MemoireMax;
+        e.info.progress = &e.progression;
+        jpeg_stdio_src(&e.info, e.fichier);
+        jpeg_read_header(&e.info, TRUE);
+        // Qt reads CMYK and YCCK as CMYK and converts them itself; every other kind the library converts.
+        e.cmjn = e.info.jpeg_color_space == JCS_CMYK || e.info.jpeg_color_space == JCS_YCCK;
+        e.info.out_color_space = e.cmjn ? JCS_CMYK : JCS_EXT_BGR;
+        e.info.dct_method = JDCT_ISLOW;
+        e.info.do_fancy_upsampling = TRUE;
+    });
+}
+
+DecodeurJpeg::~DecodeurJpeg() = default;
+
+QSize DecodeurJpeg::taille() const
+{
+    return QSize(int(m_etat->info.image_width), int(m_etat->info.image_height));
+}
+
+void DecodeurJpeg::demarrer(int gauche, int largeur)
+{
+    Etat &e = *m_etat;
+    e.proteger([&e, gauche, largeur] {
+        jpeg_start_decompress(&e.info);
+        JDIMENSION debut = JDIMENSION(std::max(0, gauche - 1));
+        JDIMENSION fin = std::min(e.info.output_width, JDIMENSION(gauche + largeur + 1));
+        if (debut > 0 || fin < e.info.output_width) {
+            JDIMENSION colonnes = fin - debut;
+            jpeg_crop_scanline(&e.info, &debut, &colonnes);
+        }
+        e.decalage = gauche - int(debut);
+    });
+    e.rangee.resize(size_t(e.info.output_width) * size_t(e.info.output_components));
+    if (e.cmjn)
+        e.bgr.resize(size_t(e.info.output_width) * 3);
+}
+
+int DecodeurJpeg::ligne() const
+{
+    return int(m_etat->info.output_scanline);
+}
+
+void DecodeurJpeg::sauter(int lignes)
+{
+    Etat &e = *m_etat;
+    e.proteger([&e, lignes] { jpeg_skip_scanlines(&e.info, JDIMENSION(lignes)); });
+}
+
+const uchar *DecodeurJpeg::lire()
+{
+    Etat &e = *m_etat;
+    e.proteger([&e] {
+        JSAMPROW rangee = e.rangee.data();
+        jpeg_read_scanlines(&e.info, &rangee, 1);
+    });
+    if (!e.cmjn)
+        return e.rangee.data() + size_t(e.decalage) * 3;
+    // Qt's formula, on the values as stored (Adobe's inverted CMYK).
+    const uchar *cmjn = e.rangee.data();
+    uchar *bgr = e.bgr.data();
+    for (JDIMENSION x = 0; x < e.info.output_width; ++x, cmjn += 4) {
+        const int k = cmjn[3];
+        *bgr++ = uchar(k * cmjn[2] / 255);
+        *bgr++ = uchar(k * cmjn[1] / 255);
+        *bgr++ = uchar(k * cmjn[0] / 255);
+    }
+    return e.bgr.data() + size_t(e.decalage) * 3;
+}
+
+void DecodeurJpeg::terminer()
+{
+    Etat &e = *m_etat;
+    e.proteger([&e] {
+        if (e.info.output_scanline < e.info.output_height)
+            jpeg_skip_scanlines(&e.info, e.info.output_height - e.info.output_scanline);
+        jpeg_finish_decompress(&e.info);
+    });
+}

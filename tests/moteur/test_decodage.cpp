@@ -1,0 +1,249 @@
+// Bitmaps cut from pictures decoded as a stream, byte for byte against a whole QImage decode, on every kind
+// of JPEG a menu may hold; and what is not a readable 8-bit JPEG refused.
+
+#include "Decoupe.h"
+#include "Essai.h"
+#include "erreurs/Erreur.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct Codage
+{
+    int h = 2, v = 2; // sampling of the first component
+    J_COLOR_SPACE espace = JCS_YCbCr;
+    bool progressif = false;
+    bool arithmetique = false;
+    int redemarrage = 0; // MCUs between restart markers
+    std::vector<jpeg_scan_info> passes = {};
+};
+
+// Encoded by libjpeg itself, so that every kind of stream can be made: CMYK and YCCK, arithmetic coding,
+// restart markers, any scan script.
+QByteArray encoder(const QImage &image, const Codage &codage)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr erreurs{};
+    info.err = jpeg_std_error(&erreurs);
+    jpeg_create_compress(&info);
+    unsigned char *octets = nullptr;
+    unsigned long taille = 0;
+    jpeg_mem_dest(&info, &octets, &taille);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    const bool cmjn = codage.espace == JCS_CMYK || codage.espace == JCS_YCCK;
+    info.input_components = codage.espace == JCS_GRAYSCALE ? 1 : cmjn ? 4 : 3;
+    info.in_color_space = codage.espace == JCS_GRAYSCALE ? JCS_GRAYSCALE : cmjn ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, codage.espace);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.comp_info[0].h_samp_factor = codage.h;
+    info.comp_info[0].v_samp_factor = codage.v;
+    info.arith_code = codage.arithmetique;
+    info.restart_interval = JDIMENSION(codage.redemarrage);
+    if (codage.progressif)
+        jpeg_simple_progression(&info);
+    if (!codage.passes.empty()) {
+        info.scan_info = codage.passes.data();
+        info.num_scans = int(codage.passes.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> rangee(size_t(image.width()) * size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(int(info.next_scanline)));
+        JSAMPLE *p = rangee.data();
+        for (int x = 0; x < image.width(); ++x, ++pixel) {
+            if (codage.espace == JCS_GRAYSCALE) {
+                *p++ = JSAMPLE(qGray(*pixel));
+            } else {
+                *p++ = JSAMPLE(qRed(*pixel));
+                *p++ = JSAMPLE(qGreen(*pixel));
+                *p++ = JSAMPLE(qBlue(*pixel));
+                if (cmjn)
+                    *p++ = JSAMPLE(255 - (x * 7 + int(info.next_scanline) * 3) % 256);
+            }
+        }
+        JSAMPROW ligne = rangee.data();
+        jpeg_write_scanlines(&info, &ligne, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray resultat(reinterpret_cast<const char *>(octets), qsizetype(taille));
+    std::free(octets);
+    return resultat;
+}
+
+// The bitmap as today's cutter gave it: the whole picture decoded by QImage, a white surface, the
+// rectangle copied onto it, saved by Qt.
+QByteArray bitmapDeReference(const QImage &image, const QRect &rectangle)
+{
+    QImage surface(rectangle.size(), QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    const QRect copie = rectangle & image.rect();
+    for (int y = copie.top(); y <= copie.bottom(); ++y)
+        std::memcpy(surface.scanLine(y - rectangle.y()) + (copie.left() - rectangle.x()) * 4,
+                    image.constScanLine(y) + copie.left() * 4, size_t(copie.width()) * 4);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    surface.save(&tampon, "BMP");
+    return octets;
+}
+
+// Cuts the rectangles from the picture in a fresh folder; returns the error's number, 0 when all went well.
+struct Decoupe
+{
+    QTemporaryDir dossier;
+    QString source = dossier.filePath(QStringLiteral("Main.jpg"));
+    QString description;
+
+    int couper(const QByteArray &jpeg, const QList<QRect> &rectangles)
+    {
+        ecrireFichier(source, jpeg);
+        StatutMemoire statut;
+        ImagesEtat images;
+        Decoupeur decoupeur(statut, images, {});
+        try {
+            for (qsizetype i = 0; i < rectangles.size(); ++i) {
+                const QRect &r = rectangles.at(i);
+                decoupeur.CreerImage(source, qint16(r.x()), qint16(r.y()), qint16(r.width()),
+                                     qint16(r.height()), bitmap(i));
+            }
+            decoupeur.ecrire();
+        } catch (const Erreur &erreur) {
+            description = erreur.description();
+            return erreur.numero();
+        }
+        return 0;
+    }
+    QString bitmap(qsizetype i) const
+    {
+        return dossier.filePath(QStringLiteral("Bouton%1_normal.bmp").arg(i));
+    }
+};
+
+const QSize Taille(97, 75);
+
+} // namespace
+
+Q_DECLARE_METATYPE(Codage)
+
+class TestDecodage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commeQImage_data()
+    {
+        QTest::addColumn<Codage>("codage");
+        QTest::addColumn<QList<QRect>>("rectangles");
+        const QList<std::pair<const char *, Codage>> codages = {
+            {"4:2:0", {}},
+            {"4:2:2", {2, 1}},
+            {"4:4:4", {1, 1}},
+            {"4:1:1", {4, 1}},
+            {"greyscale", {1, 1, JCS_GRAYSCALE}},
+            {"progressive", {2, 2, JCS_YCbCr, true}},
+            {"progressive greyscale", {1, 1, JCS_GRAYSCALE, true}},
+            {"arithmetic", {2, 2, JCS_YCbCr, false, true}},
+            {"restart markers", {2, 2, JCS_YCbCr, false, false, 1}},
+            {"RGB", {1, 1, JCS_RGB}},
+            {"CMYK", {1, 1, JCS_CMYK}},
+            {"YCCK", {2, 2, JCS_YCCK}},
+        };
+        const QList<std::pair<const char *, QList<QRect>>> boutons = {
+            {"on 16-px block edges",
+             {{16, 16, 16, 16}, {15, 15, 18, 18}, {17, 31, 15, 2}, {32, 48, 16, 16}, {47, 0, 2, 75}}},
+            {"1 px wide or high", {{40, 5, 1, 30}, {0, 0, 1, 1}, {96, 74, 1, 1}, {3, 50, 60, 1}}},
+            {"past every edge", {{-5, -5, 20, 20}, {90, 70, 20, 20}, {-3, 30, 200, 5}, {50, -10, 5, 200}}},
+            {"negative positions, outside or across", {{-20, -20, 10, 10}, {-1, -1, 3, 3}, {-40, 10, 41, 4}}},
+            {"the whole picture", {{0, 0, 97, 75}}},
+            {"overlapping, then rows skipped",
+             {{10, 10, 30, 30}, {20, 20, 30, 30}, {60, 12, 10, 50}, {0, 70, 8, 3}}},
+            {"far apart, crop and skip", {{80, 2, 9, 3}, {1, 60, 5, 9}}},
+        };
+        for (const auto &[nomCodage, codage] : codages)
+            for (const auto &[nomBoutons, rectangles] : boutons)
+                QTest::addRow("%s, %s", nomCodage, nomBoutons) << codage << rectangles;
+    }
+    void commeQImage()
+    {
+        QFETCH(Codage, codage);
+        QFETCH(QList<QRect>, rectangles);
+        const QByteArray jpeg = encoder(imageMotif(Taille.width(), Taille.height()), codage);
+        const QImage entiere = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(entiere.size(), Taille);
+        Decoupe decoupe;
+        QCOMPARE(decoupe.couper(jpeg, rectangles), 0);
+        for (qsizetype i = 0; i < rectangles.size(); ++i)
+            QVERIFY2(lireFichier(decoupe.bitmap(i)) == bitmapDeReference(entiere, rectangles.at(i)),
+                     qPrintable(QStringLiteral("bouton %1").arg(i)));
+    }
+
+    void refus_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        const QImage image = imageMotif(Taille.width(), Taille.height());
+        const QByteArray jpeg = encoder(image, {});
+        const auto enregistre = [&image](const char *format) {
+            QByteArray octets;
+            QBuffer tampon(&octets);
+            tampon.open(QIODevice::WriteOnly);
+            image.save(&tampon, format);
+            return octets;
+        };
+        const QString illisible = QStringLiteral("n'est pas une image JPEG lisible");
+        const int incorrecte = int(Echec::ImageIncorrecte);
+        QTest::newRow("PNG under .jpg") << enregistre("PNG") << incorrecte << illisible;
+        QTest::newRow("BMP under .jpg") << enregistre("BMP") << incorrecte << illisible;
+        QTest::newRow("GIF under .jpg")
+            << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13) << incorrecte << illisible;
+        QTest::newRow("empty") << QByteArray() << incorrecte << illisible;
+        QTest::newRow("truncated") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
+                                   << QStringLiteral("tronqué");
+        // An end-of-picture marker in the middle of the scan.
+        QByteArray coupe = jpeg;
+        coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
+        QTest::newRow("marker inside the data") << coupe << incorrecte << illisible;
+
+        QByteArray douze = jpeg;
+        const qsizetype sof = douze.indexOf(QByteArray("\xFF\xC0", 2));
+        QVERIFY(sof > 0);
+        douze[sof + 4] = 12;
+        QTest::newRow("12-bit") << douze << incorrecte << QStringLiteral("12 bits");
+
+        // Every AC coefficient of every component in a scan of its own: 190 scans.
+        Codage passes;
+        passes.passes.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int composante = 0; composante < 3; ++composante)
+            for (int k = 1; k < 64; ++k)
+                passes.passes.push_back({1, {composante}, k, k, 0, 0});
+        QTest::newRow("190 progressive scans")
+            << encoder(image, passes) << incorrecte << QStringLiteral("passes progressives");
+    }
+    void refus()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        Decoupe decoupe;
+        QCOMPARE(decoupe.couper(fichier, {QRect(0, 0, 97, 75)}), numero);
+        QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
+        QVERIFY(decoupe.description.contains(QStringLiteral("« Main.jpg »")));
+        QVERIFY(!QFile::exists(decoupe.bitmap(0)));
+    }
+};
+
+QTEST_MAIN(TestDecodage)
+#include "test_decodage.moc"

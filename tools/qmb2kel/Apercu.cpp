@@ -1,0 +1,84 @@
+#include "Apercu.h"
+
+#include "NomsConnus.h"
+#include "erreurs/Erreur.h"
+#include "fichiers/FichiersConnus.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+// Digits on a grid of 3 × 5 cells, one row a line from the top, the high bit on the left.
+constexpr std::array<std::array<unsigned char, 5>, 10> Chiffres = {{
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 3, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 1, 2, 2},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
+}};
+
+void ecrireNombre(QPainter &peintre, QPoint origine, int numero, int cellule)
+{
+    const QString texte = QString::number(numero);
+    const QRect fond(origine, QSize((int(texte.size()) * 4 + 1) * cellule, 7 * cellule));
+    peintre.fillRect(fond, Qt::black);
+    for (qsizetype c = 0; c < texte.size(); ++c) {
+        const auto &lignes = Chiffres.at(static_cast<size_t>(texte.at(c).digitValue()));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (lignes.at(static_cast<size_t>(y)) & (4 >> x))
+                    peintre.fillRect(fond.x() + (int(c) * 4 + 1 + x) * cellule, fond.y() + (1 + y) * cellule,
+                                     cellule, cellule, Qt::yellow);
+    }
+}
+
+} // namespace
+
+QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran &facteurs)
+{
+    QImage apercu = fond.convertToFormat(QImage::Format_RGB32);
+    QPainter peintre(&apercu);
+    const int trait = std::max(1, apercu.height() / 240);
+    const int cellule = std::max(2, apercu.height() / 120);
+    for (int numero = 0; numero <= menu.DernierBouton; ++numero) {
+        const InfoBouton &bouton = menu.Boutons.at(static_cast<size_t>(numero));
+        // As large as the bitmap cut for it: its height goes through twips with the horizontal factor.
+        const QRect rectangle(bouton.PosX, bouton.PosY, bouton.Largeur,
+                              facteurs.pixelsY(static_cast<float>(bouton.Hauteur) * facteurs.horizontal));
+        peintre.setPen(QPen(Qt::yellow, trait, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        peintre.setBrush(Qt::NoBrush);
+        peintre.drawRect(rectangle.adjusted(0, 0, -1, -1));
+        ecrireNombre(peintre, rectangle.topLeft(), numero, cellule);
+    }
+    return apercu;
+}
+
+void ecrireApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
+                  const QString &fichierPng)
+{
+    const QString chemin = FichiersConnus(dossierTravail).chemin(NomsConnus::ImageNormale);
+    if (chemin.isEmpty())
+        throw Erreur(
+            Echec::FichierIntrouvable,
+            QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(false);
+    const QImage fond = lecteur.read();
+    if (fond.isNull())
+        throw Erreur(Echec::ImageIncorrecte, QStringLiteral("« %1 » n'est pas une image JPEG lisible (%2).")
+                                                 .arg(NomsConnus::ImageNormale, lecteur.errorString()));
+    QSaveFile fichier(fichierPng);
+    if (!fichier.open(QIODevice::WriteOnly) || !dessinerApercu(fond, menu, facteurs).save(&fichier, "PNG") ||
+        !fichier.commit())
+        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu « %1 » ne peut pas être écrit : %2.")
+                                             .arg(fichierPng, fichier.errorString()));
+}

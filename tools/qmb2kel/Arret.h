@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+
+// Ctrl-C, SIGTERM and SIGHUP: the handler only records the signal; the run notices it at its next status
+// text and unwinds, so that every cleanup on the way runs as for a failure.
+namespace Arret {
+
+void installer();
+// The signal received, 0 while none.
+int signalRecu();
+// Throws Interruption once a signal was received.
+void verifier();
+// For a program that goes on after an interruption it handled: the next run starts afresh.
+void oublier();
+// The signal's own default action, so that the calling shell sees 128 + its number (130 for Ctrl-C).
+[[noreturn]] void terminer(int signal);
+
+} // namespace Arret
+
+class Interruption : public std::exception
+{
+public:
+    explicit Interruption(int signal) : m_signal(signal) {}
+    int signal() const noexcept { return m_signal; }
+    const char *what() const noexcept override { return "interruption"; }
+
+private:
+    int m_signal;
+};
