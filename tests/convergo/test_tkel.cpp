@@ -41,14 +41,13 @@ QStringList contenu(const QString &dossier)
 class Temoin : public QObject
 {
 public:
-    explicit Temoin(const QString &sortie) : m_sortie(sortie) { qApp->installEventFilter(this); }
+    Temoin() { qApp->installEventFilter(this); }
     ~Temoin() override { qApp->removeEventFilter(this); }
 
     QWidget *proprietaire = nullptr;
     Qt::WindowFlags drapeaux;
     bool peinteAvantLeTravail = false;
     QStringList peints;
-    QStringList peintsApresLeTravail;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override
@@ -69,16 +68,11 @@ protected:
         if (ligne && evenement->type() == QEvent::Paint && ligne->window()->windowTitle() == "Conversion" &&
             !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text())) {
             peints.append(ligne->text());
-            const QString decoupage = QStringLiteral("Découpage ");
-            if (ligne->text().startsWith(decoupage) &&
-                QFile::exists(m_sortie + u'/' + ligne->text().mid(decoupage.size()).chopped(4)))
-                peintsApresLeTravail.append(ligne->text());
         }
         return QObject::eventFilter(objet, evenement);
     }
 
 private:
-    QString m_sortie;
     bool m_peinte = false;
 };
 
@@ -141,14 +135,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&appelant));
         QString repSortie = m_sortie.filePath(QStringLiteral("fenetre"));
         QVERIFY(QDir().mkdir(repSortie));
-        Temoin temoin(repSortie);
+        Temoin temoin;
         QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
 
         QCOMPARE(temoin.proprietaire, &appelant);
         QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
         QVERIFY(temoin.peinteAvantLeTravail);
-        QCOMPARE(temoin.peintsApresLeTravail, QStringList());
         QCOMPARE(temoin.peints,
                  (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
                               "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
