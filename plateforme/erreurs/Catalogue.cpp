@@ -1,8 +1,28 @@
 #include "Catalogue.h"
 
+QString visible(const QString &texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (const QChar c : texte) {
+        if (c.category() != QChar::Other_Control)
+            resultat += c;
+        else if (c == u'\t')
+            resultat += QStringLiteral("\\t");
+        else if (c == u'\n')
+            resultat += QStringLiteral("\\n");
+        else if (c == u'\r')
+            resultat += QStringLiteral("\\r");
+        else
+            resultat +=
+                QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+    }
+    return resultat;
+}
+
 QString citer(const QString &nom)
 {
-    return QStringLiteral("« %1 »").arg(nom);
+    return QStringLiteral("« %1 »").arg(visible(nom));
 }
 
 QString descriptionDe(Echec echec)

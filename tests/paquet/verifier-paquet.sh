@@ -29,8 +29,9 @@ done
 etape "Fichiers installés"
 for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini \
     usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
-    usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1 \
-    usr/share/man/man1/passerel.1; do
+    usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1.gz \
+    usr/share/man/man1/passerel.1.gz usr/share/doc/passerel/copyright usr/share/doc/passerel/changelog.gz \
+    usr/share/bash-completion/completions/qmb2kel; do
     [ -f "$racine/$fichier" ] || echec "$fichier n'est pas installé"
 done
 for taille in 16 22 24 32 48 64 128 256; do
@@ -68,8 +69,8 @@ done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
 etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
 appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml"
-for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1; do
-    avertissements=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
+    avertissements=$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
 
@@ -83,6 +84,9 @@ etape "qmb2kel installé, sur le menu d'exemple"
 projet=$(env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" "$exemple" "$travail/qmb2kel" | tail -n 1)
 [ -f "$projet" ] || echec "qmb2kel n'a pas donné de projet"
 identiques "$travail/reference" "$travail/qmb2kel" "qmb2kel installé"
+
+etape "Complétion bash de qmb2kel"
+"$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"
 
 etape "Convergo par le registre du système, sans inscription de l'utilisateur"
 configuration_systeme=$racine/etc/xdg
