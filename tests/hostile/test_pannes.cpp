@@ -161,7 +161,7 @@ void TestPannes::filsRefuses()
     QVERIFY2(e.termine, qPrintable(e.erreurs));
     QCOMPARE(e.code, 1);
     QVERIFY2(e.sortie.isEmpty(), "no project path is printed");
-    QVERIFY2(QRegularExpression(QStringLiteral("^Erreur n°-?\\d+ : \\S")).match(e.message()).hasMatch(),
+    QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 : ").arg(int(Echec::RessourceRefusee))),
              qPrintable(e.erreurs));
     QCOMPARE(arbre(sortie()), avant);
     QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());

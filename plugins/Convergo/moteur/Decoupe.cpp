@@ -109,7 +109,7 @@ void Decoupeur::ecrire()
         try {
             fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret));
         } catch (const std::system_error &echec) {
-            throw Erreur(Echec::MemoireInsuffisante,
+            throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")
                              .arg(citer(DChe2(source)), QString::fromLocal8Bit(echec.what())));
         }
