@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace Passerel {
+
 const QString Form1::Titre = QStringLiteral("Prise en charge du format QMB pour KEL II");
 
 namespace {
@@ -331,3 +333,5 @@ void Form1::Drive1_Change()
     const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
     BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }
+
+} // namespace Passerel
