@@ -455,4 +455,4 @@ void TestDesarchiveur::litLesFormatsDesMenus()
 }
 
 QTEST_GUILESS_MAIN(TestDesarchiveur)
-#include "tst_Desarchiveur.moc"
+#include "test_desarchiveur.moc"

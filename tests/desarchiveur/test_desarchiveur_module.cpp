@@ -85,4 +85,4 @@ void TestModuleDesarchiveur::sInscritCommeToutComposant()
 }
 
 QTEST_GUILESS_MAIN(TestModuleDesarchiveur)
-#include "tst_ModuleDesarchiveur.moc"
+#include "test_desarchiveur_module.moc"
