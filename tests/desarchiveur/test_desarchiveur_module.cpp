@@ -17,7 +17,7 @@ class TestModuleDesarchiveur : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void creeCompteEtExtrait();
     void sInscritCommeToutComposant();

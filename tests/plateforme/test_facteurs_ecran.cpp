@@ -7,7 +7,7 @@ class TestFacteursEcran : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { FacteursEcran::imposer(std::nullopt); }
 
     // The offscreen screen has 96 dpi, as most desktops the menus were drawn on.

@@ -10,7 +10,7 @@ class TestFichiersConnus : public QObject
 private:
     QTemporaryDir m_dossier;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dossier.isValid());
