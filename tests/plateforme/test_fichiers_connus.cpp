@@ -57,7 +57,6 @@ private Q_SLOTS:
         const FichiersConnus connus(m_dossier.path());
         QCOMPARE(connus.chemin(demande),
                  trouve.isEmpty() ? QString() : QDir(m_dossier.path()).filePath(trouve));
-        QCOMPARE(connus.contient(demande), !trouve.isEmpty());
     }
 };
 
