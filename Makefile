@@ -26,8 +26,11 @@ test: build
 clean:
 	rm -rf $(BUILD)
 
-# make package: the Debian package of everything installed, into $(BUILD)/passerel_<version>_<arch>.deb.
-package: build
+# make package: the Debian package of everything installed, into $(BUILD)/passerel_<version>_<arch>.deb;
+# builds what the package holds, not the tests.
+package: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target contenu-paquet
 	cd $(BUILD) && cpack
 
 # make fuzz: builds the libFuzzer targets with clang into $(FUZZ_BUILD) and runs each for FUZZ_SECONDS,

@@ -15,5 +15,5 @@ if [ -e "$reglages/KEL.ini" ]; then
     ln -s "$reglages/KEL.ini" "$prive/KEL.ini"
 fi
 export XDG_CONFIG_HOME=$prive
-"$build/bin/inscrire-composant" "$build/lib/libConvergo.so" "$build/lib/libDesarchiveur.so" >/dev/null
+"$build/bin/inscrire-composant" "$build/lib/passerel/libConvergo.so" "$build/lib/passerel/libDesarchiveur.so" >/dev/null
 "$build/bin/passerel" "$@"

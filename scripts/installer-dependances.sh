@@ -8,9 +8,11 @@
 set -euo pipefail
 
 paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev libjpeg62-turbo-dev zlib1g-dev)
-# The Debian package and the desktop files: CPack's dependency list, the validators, the MIME and
-# desktop databases, and what answers "which type, which application" as a desktop does.
-paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl)
+# The Debian package and the desktop files: CPack's dependency list, the validators (lintian for the
+# package), the MIME and desktop databases, what answers "which type, which application" as a desktop
+# does, and bash-completion, which loads qmb2kel's completion in its check.
+paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
+    lintian bash-completion)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)

@@ -28,7 +28,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # KEL "detected" so that the upper frame is enabled; /bin/true stands in for it.
 printf '[General]\nChemin=/bin/\nNomExe=true\n' >"$XDG_CONFIG_HOME/KEL.ini"
-"$build/bin/inscrire-composant" "$build/lib/libConvergo.so" "$build/lib/libDesarchiveur.so" >/dev/null
+"$build/bin/inscrire-composant" "$build/lib/passerel/libConvergo.so" "$build/lib/passerel/libDesarchiveur.so" >/dev/null
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 titre="Prise en charge du format QMB pour KEL II"

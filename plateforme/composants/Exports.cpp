@@ -17,8 +17,8 @@ int inscrireModule(const QStringList &classes, const void *adresseDansModule)
     try {
         Registre::inscrire(classes, QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
         return 0;
-    } catch (const Erreur &erreur) {
-        return erreur.numero();
+    } catch (...) {
+        return erreurEnCours().numero();
     }
 }
 
@@ -27,8 +27,8 @@ int desinscrireModule(const QStringList &classes)
     try {
         Registre::desinscrire(classes);
         return 0;
-    } catch (const Erreur &erreur) {
-        return erreur.numero();
+    } catch (...) {
+        return erreurEnCours().numero();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Composant.h"
 #include "Export.h"
+#include "erreurs/Erreur.h"
 
 #include <QStringList>
 
@@ -20,7 +21,8 @@ PLATEFORME_EXPORT int desinscrireModule(const QStringList &classes);
 } // namespace Exports
 
 // CLASSES: a QStringList of class identities. CREER: void *(const char *classe, const char *interface),
-// a new object as the asked interface or nullptr. COMPTEUR: the library's CompteurObjets.
+// a new object as the asked interface or nullptr. COMPTEUR: the library's CompteurObjets. No exception
+// leaves an entry point: a failure is returned as its catalogue number.
 #define COMPOSANT_EXPORTS(CLASSES, CREER, COMPTEUR)                                                          \
     namespace {                                                                                              \
     const char ancreDuModule = 0;                                                                            \
@@ -36,7 +38,12 @@ PLATEFORME_EXPORT int desinscrireModule(const QStringList &classes);
     extern "C" PLATEFORME_EXPORT int DllGetClassObject(const char *classe, const char *interface,            \
                                                        void **objet)                                         \
     {                                                                                                        \
-        *objet = CREER(classe, interface);                                                                   \
+        try {                                                                                                \
+            *objet = CREER(classe, interface);                                                               \
+        } catch (...) {                                                                                      \
+            *objet = nullptr;                                                                                \
+            return erreurEnCours().numero();                                                                 \
+        }                                                                                                    \
         return *objet ? 0 : 1;                                                                               \
     }                                                                                                        \
     extern "C" PLATEFORME_EXPORT int DllCanUnloadNow()                                                       \

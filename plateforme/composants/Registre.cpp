@@ -2,10 +2,11 @@
 
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
+#include "parametres/DossiersConfiguration.h"
 #include "parametres/FichierIni.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,8 +41,7 @@ namespace Registre {
 
 QString cheminFichier()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
-           NomFichier;
+    return DossiersConfiguration::utilisateur() + QLatin1Char('/') + NomFichier;
 }
 
 void inscrire(const QStringList &classes, const QString &bibliotheque)
@@ -63,10 +63,9 @@ void desinscrire(const QStringList &classes)
 
 QString bibliothequeDe(const QString &classe)
 {
-    // locateAll gives the user's file first, then the system's in $XDG_CONFIG_DIRS order.
-    for (const QString &fichier :
-         QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, NomFichier)) {
-        const FichierIni ini = FichierIni::lire(fichier);
+    // The user's file first, then the system's in $XDG_CONFIG_DIRS order.
+    for (const QString &dossier : DossiersConfiguration::lecture()) {
+        const FichierIni ini = FichierIni::lire(dossier + QLatin1Char('/') + NomFichier);
         if (ini.cles(Section).contains(classe))
             return ini.valeur(Section, classe);
     }

@@ -1,8 +1,28 @@
 #include "Catalogue.h"
 
+QString visible(const QString &texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (const QChar c : texte) {
+        if (c.category() != QChar::Other_Control)
+            resultat += c;
+        else if (c == u'\t')
+            resultat += QStringLiteral("\\t");
+        else if (c == u'\n')
+            resultat += QStringLiteral("\\n");
+        else if (c == u'\r')
+            resultat += QStringLiteral("\\r");
+        else
+            resultat +=
+                QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+    }
+    return resultat;
+}
+
 QString citer(const QString &nom)
 {
-    return QStringLiteral("« %1 »").arg(nom);
+    return QStringLiteral("« %1 »").arg(visible(nom));
 }
 
 QString descriptionDe(Echec echec)
@@ -20,6 +40,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("Type incompatible.");
     case Echec::BibliothequeIntrouvable:
         return QStringLiteral("Erreur de chargement de la bibliothèque.");
+    case Echec::ErreurInterne:
+        return QStringLiteral("Erreur interne.");
     case Echec::NomFichierIncorrect:
         return QStringLiteral("Nom de fichier incorrect.");
     case Echec::FichierIntrouvable:
@@ -70,6 +92,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'extraction de l'archive demande plus de temps ou de mémoire qu'admis.");
     case Echec::ExtracteurIndisponible:
         return QStringLiteral("Le programme d'extraction ne peut pas être lancé.");
+    case Echec::RessourceRefusee:
+        return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
     }
     return QStringLiteral("Erreur inconnue.");
 }

@@ -14,6 +14,7 @@ enum class Echec : int
     IndiceHorsLimites = 9,
     TypeIncompatible = 13,
     BibliothequeIntrouvable = 48,
+    ErreurInterne = 51,
     NomFichierIncorrect = 52,
     FichierIntrouvable = 53,
     DisquePlein = 61,
@@ -41,10 +42,18 @@ enum class Echec : int
     CheminTropProfond = 1008,
     ExtractionHorsBudget = 1009,
     ExtracteurIndisponible = 1010,
+
+    // The system under the engine refused what a run needs (a thread, most often).
+    RessourceRefusee = 2001,
 };
 
-// A name between French quotation marks, as every error text shows it: « name ».
+// A name between French quotation marks, as every error text shows it: « name ». Control characters
+// (tab, line ends, ESC, BEL...) are shown escaped, \t, \n, \r or \xNN, never sent raw to a terminal
+// or a box.
 PLATEFORME_EXPORT QString citer(const QString &nom);
+
+// Text from a menu made visible as citer shows it, without the quotation marks.
+PLATEFORME_EXPORT QString visible(const QString &texte);
 
 // The French description of a failure, as a user reads it.
 PLATEFORME_EXPORT QString descriptionDe(Echec echec);

@@ -24,3 +24,7 @@ private:
     QString m_description;
     QByteArray m_what;
 };
+
+// Inside a catch block: the exception being handled as a failure with its number, whatever its type, for
+// the edges that nothing may cross as an exception (component entry points, a program's main).
+PLATEFORME_EXPORT Erreur erreurEnCours();

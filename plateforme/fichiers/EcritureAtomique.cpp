@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -36,6 +37,19 @@ namespace {
         throw Erreur(Echec::PermissionRefusee, chemin);
     throw Erreur(Echec::ErreurEntreeSortie,
                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+// The start of the target's name, cut at a character: the temporary name stays short, so that any name the
+// file system takes as a target is also taken for the temporary file, and still tells whose it is.
+QByteArray debutDuNom(const QByteArray &cible)
+{
+    constexpr qsizetype Garde = 16;
+    const qsizetype dossier = cible.lastIndexOf('/') + 1;
+    qsizetype fin = std::min(cible.size(), dossier + Garde);
+    // Never inside a UTF-8 sequence.
+    while (fin < cible.size() && fin > dossier && (uchar(cible.at(fin)) & 0xC0) == 0x80)
+        --fin;
+    return cible.left(fin);
 }
 
 // The files written and renamed (Differee) that wait to be made durable in this process.
@@ -121,11 +135,18 @@ void rendreDurables(const std::vector<QByteArray> &fichiers)
     attendreTous(std::vector<QByteArray>(dossiers.begin(), dossiers.end()), true);
 }
 
-std::vector<QByteArray> prendreFichiers()
+// A project's files all lie in its folder: runs side by side each take their own, and flush them without
+// waiting for another's.
+std::vector<QByteArray> prendreFichiers(const QByteArray &dossier)
 {
     EnAttente &attente = enAttente();
     const std::lock_guard garde(attente.verrou);
-    return std::exchange(attente.fichiers, {});
+    std::vector<QByteArray> pris;
+    const auto autres = std::stable_partition(attente.fichiers.begin(), attente.fichiers.end(),
+                                              [&](const QByteArray &f) { return dossierDe(f) != dossier; });
+    std::move(autres, attente.fichiers.end(), std::back_inserter(pris));
+    attente.fichiers.erase(autres, attente.fichiers.end());
+    return pris;
 }
 
 // The temporary file beside the target, removed unless it has replaced the target.
@@ -147,7 +168,8 @@ public:
         m_remplace = ::stat(m_cible.constData(), &etat) == 0;
         m_mode = m_remplace ? etat.st_mode & 07777 : 0666;
         for (int essai = 0; m_fd < 0; ++essai) {
-            m_nom = m_cible + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_nom =
+                debutDuNom(m_cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
             m_fd = ::open(m_nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
             if (m_fd < 0 && (errno != EEXIST || essai == 16))
                 echouer(errno, chemin);
@@ -184,13 +206,8 @@ public:
         // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
         if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
             echec(errno);
-        // Runs side by side share the list: one waits for another's flush, which may hold its own files.
-        static std::mutex flush;
-        std::unique_lock<std::mutex> tour(flush, std::defer_lock);
-        if (durabilite == Durabilite::Ensemble) {
-            tour.lock();
-            rendreDurables(prendreFichiers());
-        }
+        if (durabilite == Durabilite::Ensemble)
+            rendreDurables(prendreFichiers(dossierDe(m_cible)));
         if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
             echec(errno);
         const int fd = std::exchange(m_fd, -1);

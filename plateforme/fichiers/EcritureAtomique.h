@@ -14,8 +14,8 @@
 enum class Durabilite
 {
     Fichier,  // before this file replaces the target: one flush per file
-    Differee, // noted, and made durable by the next Ensemble write of this process
-    Ensemble, // after every Differee file noted since the last one, and the folders of their names: their
+    Differee, // noted, and made durable by the next Ensemble write into the same folder
+    Ensemble, // after every Differee file of its folder noted since the last one, and that folder: their
               // write-back all started first, then each waited for, so that the whole costs about one
               // flush; the data of other programs is not waited for
 };

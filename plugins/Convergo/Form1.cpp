@@ -81,10 +81,9 @@ void Form1::LanceConv()
     Conversion conversion(*this, FacteursEcran::courants(), QLocale::system().decimalPoint());
     try {
         m_cheminProjet = conversion.LanceConv(TexteTravail::lire(Tag));
-    } catch (const Erreur &erreur) {
-        m_echec = erreur;
-    } catch (const std::bad_alloc &) {
-        m_echec = Erreur(Echec::MemoireInsuffisante);
+    } catch (...) {
+        // Nothing may cross Qt's event loop as an exception.
+        m_echec = erreurEnCours();
     }
     m_termine = true;
     accept();

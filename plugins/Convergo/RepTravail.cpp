@@ -1,6 +1,7 @@
 #include "RepTravail.h"
 
 #include "fichiers/DossierDeLaSeconde.h"
+#include "fichiers/SuppressionArbre.h"
 
 #include <QDir>
 
@@ -17,8 +18,5 @@ QString RepTravail::creer()
 
 void RepTravail::vider(const QString &dossier)
 {
-    QDir rep(dossier);
-    for (const QString &nom : rep.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        rep.remove(nom);
-    QDir().rmdir(dossier);
+    supprimerArbre(dossier);
 }

@@ -19,8 +19,7 @@ public:
     }
 
     QString creer() override;
-    // Deletes the files lying directly in the folder, then the folder; a folder that still holds
-    // subfolders stays where it is. Failures are ignored.
+    // Removes the folder with all it holds, however deep, links as names; failures are ignored.
     void vider(const QString &dossier) override;
 
 private:

@@ -44,11 +44,8 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
         BoiteMessage::montrer(demandeErreurArchive(erreur, proprietaire));
-    } catch (const Erreur &erreur) {
-        BoiteMessage::montrer(demandeErreur(erreur, Modalite::Systeme, proprietaire));
-    } catch (const std::bad_alloc &) {
-        BoiteMessage::montrer(
-            demandeErreur(Erreur(Echec::MemoireInsuffisante), Modalite::Systeme, proprietaire));
+    } catch (...) {
+        BoiteMessage::montrer(demandeErreur(erreurEnCours(), Modalite::Systeme, proprietaire));
     }
     return {};
 }

@@ -3,8 +3,6 @@
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionIsolee.h"
 
-#include <new>
-
 CompteurObjets &compteurDesarchiveurs()
 {
     static CompteurObjets compteur;
@@ -25,11 +23,9 @@ int Desarchiveur::Extraire(QString &Filtre, QString &Liste)
         Liste = extraireIsolement({m_archive, m_destination, Filtre, m_remplacer}, m_limites)
                     .join(QLatin1Char('\n'));
         return 0;
-    } catch (const Erreur &erreur) {
+    } catch (...) {
+        const Erreur erreur = erreurEnCours();
         m_texteErreur = erreur.description();
         return erreur.numero();
-    } catch (const std::bad_alloc &) {
-        m_texteErreur = descriptionDe(Echec::MemoireInsuffisante);
-        return static_cast<int>(Echec::MemoireInsuffisante);
     }
 }

@@ -41,14 +41,13 @@ QStringList contenu(const QString &dossier)
 class Temoin : public QObject
 {
 public:
-    explicit Temoin(const QString &sortie) : m_sortie(sortie) { qApp->installEventFilter(this); }
+    Temoin() { qApp->installEventFilter(this); }
     ~Temoin() override { qApp->removeEventFilter(this); }
 
     QWidget *proprietaire = nullptr;
     Qt::WindowFlags drapeaux;
     bool peinteAvantLeTravail = false;
     QStringList peints;
-    QStringList peintsApresLeTravail;
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override
@@ -69,16 +68,11 @@ protected:
         if (ligne && evenement->type() == QEvent::Paint && ligne->window()->windowTitle() == "Conversion" &&
             !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text())) {
             peints.append(ligne->text());
-            const QString decoupage = QStringLiteral("Découpage ");
-            if (ligne->text().startsWith(decoupage) &&
-                QFile::exists(m_sortie + u'/' + ligne->text().mid(decoupage.size()).chopped(4)))
-                peintsApresLeTravail.append(ligne->text());
         }
         return QObject::eventFilter(objet, evenement);
     }
 
 private:
-    QString m_sortie;
     bool m_peinte = false;
 };
 
@@ -141,14 +135,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&appelant));
         QString repSortie = m_sortie.filePath(QStringLiteral("fenetre"));
         QVERIFY(QDir().mkdir(repSortie));
-        Temoin temoin(repSortie);
+        Temoin temoin;
         QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
 
         QCOMPARE(temoin.proprietaire, &appelant);
         QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
         QVERIFY(temoin.peinteAvantLeTravail);
-        QCOMPARE(temoin.peintsApresLeTravail, QStringList());
         QCOMPARE(temoin.peints,
                  (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
                               "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
@@ -185,7 +178,7 @@ private Q_SLOTS:
                      .match(boite.demandes[0].texte)
                      .hasMatch(),
                  qPrintable(boite.demandes[0].texte));
-        QCOMPARE(contenu(m_tmp.path()).size(), 1);
+        QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the workspace is removed after a refused archive");
     }
 
     // A failing run after a successful one must not hand back the earlier project.
@@ -203,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°53"));
         QCOMPARE(boite.demandes[0].modalite, Modalite::Systeme);
         QVERIFY(boite.demandes[0].texte.contains(QStringLiteral("Main.jpg")));
-        QVERIFY2(!contenu(m_tmp.path()).isEmpty(), "the workspace stays after a failure");
+        QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the unpacked menu is removed after a failed run");
     }
 
     void espaceDejaPris()
@@ -248,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(contenu(m_tmp.path()).isEmpty());
     }
 
-    // Files beside subfolders: the conversion works; the workspace keeps only the subfolder.
+    // Files beside subfolders: the conversion works, and the subfolders go with the workspace.
     void sousDossiersDansLArchive()
     {
         BoiteEnregistree boite;
@@ -257,9 +250,7 @@ private Q_SLOTS:
                                      {"extra/note.txt", "x"}};
         QString repSortie = m_sortie.path();
         QCOMPARE(convertir(fabriquerArchive(entrees), repSortie), m_sortie.filePath(QStringLiteral("S.kel")));
-        const QStringList espaces = contenu(m_tmp.path());
-        QCOMPARE(espaces.size(), 1);
-        QCOMPARE(contenu(m_tmp.filePath(espaces[0])), QStringList{QStringLiteral("extra")});
+        QVERIFY(contenu(m_tmp.path()).isEmpty());
     }
 
     void kelVersQmbRefuse()

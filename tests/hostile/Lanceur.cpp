@@ -5,8 +5,19 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
+
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,12 +30,36 @@ void borner(int ressource, rlim_t valeur)
     setrlimit(ressource, &limite);
 }
 
+// From here on, this process and what it executes can start no thread: clone3 is not there (the C library
+// then falls back to clone) and clone with CLONE_THREAD fails as the kernel fails it when the user has no
+// process left. Processes, and the sanitizers' own clones, still start.
+void refuserFils()
+{
+    sock_filter filtre[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog programme{static_cast<unsigned short>(std::size(filtre)), filtre};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) != 0)
+        _exit(125);
+}
+
 } // namespace
 
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier)
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, Fils fils)
 {
     QProcess qmb2kel;
-    qmb2kel.setChildProcessModifier([tailleMaxFichier] {
+    qmb2kel.setChildProcessModifier([tailleMaxFichier, fils] {
         borner(RLIMIT_CPU, SecondesProcesseur);
         if (!SousSanitiseur)
             borner(RLIMIT_AS, OctetsMemoire);
@@ -32,6 +67,8 @@ Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier)
             std::signal(SIGXFSZ, SIG_IGN);
             borner(RLIMIT_FSIZE, rlim_t(tailleMaxFichier));
         }
+        if (fils == Fils::Refuses)
+            refuserFils();
     });
     qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
     qmb2kel.waitForFinished(300000);

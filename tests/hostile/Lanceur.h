@@ -12,7 +12,15 @@ struct Execution
     QString message() const { return erreurs.trimmed().section(u'\n', -1); }
 };
 
+// Whether the system gives qmb2kel the threads it asks for. Refused: every thread start fails with EAGAIN,
+// as when a user has used up their processes; root included, whom RLIMIT_NPROC does not bind.
+enum class Fils
+{
+    Permis,
+    Refuses,
+};
+
 // qmb2kel as a user runs it, under bounds that only runaway behaviour reaches: a minute of processor
 // time and, outside sanitizer builds (whose shadow memory needs terabytes of address space), 1.5 GiB of
 // memory. tailleMaxFichier > 0 caps every file it writes, as a full disk would (writes fail with EFBIG).
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0);
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0, Fils fils = Fils::Permis);

@@ -71,6 +71,20 @@ QByteArray avecBtnIni(const QStringList &lignes)
     return fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", btnIni(lignes)));
 }
 
+QByteArray avecOctetsBtnIni(const QByteArray &octets)
+{
+    return fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", octets));
+}
+
+// The menu packed as its folder: every entry under MonMenu/.
+QByteArray dossierCompresse()
+{
+    Entrees entrees = menuDeBase();
+    for (EntreeArchive &entree : entrees)
+        entree.nom.prepend("MonMenu/");
+    return fabriquerArchive(entrees);
+}
+
 QByteArray avecMain(const QByteArray &image)
 {
     return fabriquerArchive(remplacer(menuDeBase(), "Main.jpg", image));
@@ -179,15 +193,17 @@ void TestHostile::menu_data()
     QTest::addColumn<int>("numero");         // 0: converted
     QTest::addColumn<QString>("fichier");    // when converted, a file of the output folder...
     QTest::addColumn<QByteArray>("extrait"); // ...that holds these bytes
+    QTest::addColumn<QString>("dit");        // what the standard error says, when it matters
 
     const QByteArray fuite = QFile::encodeName(chemin(QStringLiteral("temoin/evade.txt")));
     const QByteArray main = contenuDe(menuDeBase(), "Main.jpg");
-    const auto refus = [](const char *nom, const QByteArray &archive, Echec echec) {
-        QTest::newRow(nom) << archive << static_cast<int>(echec) << QString() << QByteArray();
+    const auto refus = [](const char *nom, const QByteArray &archive, Echec echec, const char *dit = "") {
+        QTest::newRow(nom) << archive << static_cast<int>(echec) << QString() << QByteArray()
+                           << QString::fromUtf8(dit);
     };
     const auto converti = [](const char *nom, const QByteArray &archive, const char *fichier,
-                             const QByteArray &extrait) {
-        QTest::newRow(nom) << archive << 0 << QString::fromUtf8(fichier) << extrait;
+                             const QByteArray &extrait, const char *dit = "") {
+        QTest::newRow(nom) << archive << 0 << QString::fromUtf8(fichier) << extrait << QString::fromUtf8(dit);
     };
 
     refus("entrée ../", plus({"../evade.txt", "x"}), Echec::EntreeHorsDestination);
@@ -265,6 +281,33 @@ void TestHostile::menu_data()
              avecBtnIni(lignesParam(QStringLiteral("Contrôle"), QStringLiteral("a\x01\x1b[31m\x7f\tb")) +
                         bouton()),
              "Contrôle.kel", "\r\na\x01\x1b[31m\x7f\tb\r\n");
+
+    // Messages that point at the cause, control characters shown escaped.
+    refus("zip du dossier du menu", dossierCompresse(), Echec::FichierIntrouvable,
+          "l'archive le contient dans « MonMenu/ » : compressez le contenu du dossier, pas le dossier.");
+    const QByteArray crlf = btnIni(lignesParam(QStringLiteral("LF")) + bouton());
+    refus("Btn.ini aux fins de ligne LF", avecOctetsBtnIni(QByteArray(crlf).replace("\r\n", "\n")),
+          Echec::LectureAuDelaFin,
+          "bouton « [Param]… » (ligne 1). Les lignes de « Btn.ini » finissent par LF seul");
+    refus("ligne après des fins de ligne LF",
+          avecOctetsBtnIni("[Param]\r\nTitle=T\nAuthor=\nMail=\nPage=\r\n[Bouton1]\r\nPosX=abc\r\n"),
+          Echec::TypeIncompatible, "Ligne 7 de Btn.ini : « PosX=abc » ne se lit pas comme un nombre.");
+    refus("tabulation et échappement cités",
+          avecBtnIni(lignesParam(QStringLiteral("T")) + lignesBouton(QStringLiteral("\t1\x1b[2J\a"),
+                                                                     QStringLiteral("0"), QStringLiteral("5"),
+                                                                     QStringLiteral("5"))),
+          Echec::TypeIncompatible, "« PosX=\\t1\\x1B[2J\\x07 »");
+    refus("titre avec caractère de contrôle", avecBtnIni(lignesParam(QStringLiteral("Cloche\a")) + bouton()),
+          Echec::NomFichierIncorrect, "« Cloche\\x07 »");
+    converti("sans titre", avecBtnIni(lignesParam(QString()) + bouton()), ".kel", "[Bouton]",
+             "Attention : le menu n'a pas de titre (« Title= ») : le projet sera le fichier caché « .kel ».");
+    converti("Btn.ini avec marque UTF-8", avecOctetsBtnIni("\xEF\xBB\xBF" + crlf), ".kel", "[Bouton]",
+             "Attention : « Btn.ini » commence par une marque d'ordre des octets UTF-8");
+    QByteArray utf16("\xFF\xFE");
+    for (const char octet : crlf)
+        utf16.append(octet).append('\0');
+    converti("Btn.ini en UTF-16", avecOctetsBtnIni(utf16), ".kel", "[Format]",
+             "Attention : « Btn.ini » est enregistré en UTF-16 : aucun bouton n'y sera trouvé.");
 }
 
 void TestHostile::menu()
@@ -273,6 +316,7 @@ void TestHostile::menu()
     QFETCH(int, numero);
     QFETCH(QString, fichier);
     QFETCH(QByteArray, extrait);
+    QFETCH(QString, dit);
     const QString qmb = chemin(QStringLiteral("menu.qmb"));
     const QString sortie = chemin(QStringLiteral("sortie"));
     QVERIFY(QDir(sortie).removeRecursively());
@@ -281,6 +325,10 @@ void TestHostile::menu()
     const Execution e = lancerQmb2kel({qmb, sortie});
     qInfo("%s", qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()));
     QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
+    QVERIFY2(e.erreurs.contains(dit), qPrintable(e.erreurs));
+    for (const QChar c : e.erreurs)
+        QVERIFY2(c == u'\n' || c.category() != QChar::Other_Control,
+                 "no raw control character on a terminal");
     if (numero == 0) {
         QCOMPARE(e.code, 0);
         QCOMPARE(QFileInfo(e.sortie.trimmed()).absolutePath(), sortie);

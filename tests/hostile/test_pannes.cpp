@@ -1,4 +1,5 @@
-// Faults around the output folder: the conversion fails, says so, and the earlier project stays whole.
+// Faults around the output folder and of the system: the conversion fails, says so, and the earlier
+// project stays whole.
 
 #include "Archive.h"
 #include "Conversion.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void dossierEnLectureSeule();
     void disquePlein();
     void dossierRetireEnCours();
+    void filsRefuses();
 
 private:
     QString chemin(const QString &nom) const { return m_bac->filePath(nom); }
@@ -146,6 +149,22 @@ void TestPannes::dossierRetireEnCours()
     }
     QVERIFY2(!QFileInfo::exists(sortie()), "the output folder is not made again");
     QCOMPARE(arbre(ailleurs), avant);
+}
+
+// The pictures decode on threads of their own: when the system refuses them, a numbered message, never
+// terminate.
+void TestPannes::filsRefuses()
+{
+    projetAnterieur();
+    const Arbre avant = arbre(sortie());
+    const Execution e = lancerQmb2kel({qmb(), sortie()}, 0, Fils::Refuses);
+    QVERIFY2(e.termine, qPrintable(e.erreurs));
+    QCOMPARE(e.code, 1);
+    QVERIFY2(e.sortie.isEmpty(), "no project path is printed");
+    QVERIFY2(QRegularExpression(QStringLiteral("^Erreur n°-?\\d+ : \\S")).match(e.message()).hasMatch(),
+             qPrintable(e.erreurs));
+    QCOMPARE(arbre(sortie()), avant);
+    QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());
 }
 
 QTEST_MAIN(TestPannes)

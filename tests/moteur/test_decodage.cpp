@@ -215,7 +215,8 @@ private Q_SLOTS:
         // An end-of-picture marker in the middle of the scan.
         QByteArray coupe = jpeg;
         coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
-        QTest::newRow("marqueur dans les données") << coupe << incorrecte << illisible;
+        QTest::newRow("marqueur dans les données")
+            << coupe << incorrecte << QStringLiteral("données endommagées. Détail : ");
 
         QByteArray douze = jpeg;
         const qsizetype sof = douze.indexOf(QByteArray("\xFF\xC0", 2));

@@ -266,8 +266,7 @@ private Q_SLOTS:
         ecrireFichier(imageIllisible.espace.filePath(QStringLiteral("Main.jpg")), "pas une image");
         QCOMPARE(imageIllisible.lancer(), int(Echec::ImageIncorrecte));
         QVERIFY(imageIllisible.description.contains(QStringLiteral("Main.jpg")));
-        // Qt's own words come after the French sentence, as a detail.
-        QVERIFY2(imageIllisible.description.contains(QStringLiteral("trop grande. Détail : ")),
+        QVERIFY2(imageIllisible.description.contains(QStringLiteral("ce n'est pas un fichier JPEG")),
                  qPrintable(imageIllisible.description));
         QVERIFY(!imageIllisible.existe(QStringLiteral("T.kel")));
     }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 Q_DECLARE_METATYPE(FacteursEcran)
 
 namespace {
@@ -165,6 +167,44 @@ private Q_SLOTS:
         }
         QCOMPARE(lireFichier(ancien), QByteArray("ancien projet"));
         QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")).size(), 1);
+    }
+
+    // A title may take every byte the file system allows in a name: the temporary name of the project
+    // file is never the one that is too long. One byte more is refused, with nothing of the project left.
+    void titreLong_data()
+    {
+        QTest::addColumn<int>("octets");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("nom de NAME_MAX octets") << NAME_MAX << true;
+        QTest::newRow("un octet de plus") << NAME_MAX + 1 << false;
+    }
+    void titreLong()
+    {
+        QFETCH(int, octets);
+        QFETCH(bool, accepte);
+        // Two-byte characters after an "a": the temporary name is cut between two of them.
+        const int sansExtension = octets - 4;
+        const QString titre = QString(sansExtension % 2 ? QStringLiteral("a") : QStringLiteral("ab")) +
+                              QString((sansExtension - 1) / 2, QChar(0xE9));
+        QCOMPARE(QFile::encodeName(titre + QStringLiteral(".kel")).size(), octets);
+        Menu64x48 menu({"[Param]", "Title=" + titre, "[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"},
+                       false);
+        const QDir sortie(menu.sortie.path());
+        StatutMemoire statut;
+        try {
+            const QString cheminProjet =
+                Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
+            QVERIFY(accepte);
+            QCOMPARE(cheminProjet, sortie.filePath(titre + QStringLiteral(".kel")));
+            QVERIFY(lireFichier(cheminProjet).startsWith("[Format]"));
+        } catch (const Erreur &erreur) {
+            QVERIFY2(!accepte, qPrintable(erreur.description()));
+            QCOMPARE(erreur.numero(), int(Echec::NomFichierIncorrect));
+        }
+        // Nothing of a project, nor any temporary file, beside the bitmaps and the background.
+        QStringList projet = sortie.entryList(QDir::Files | QDir::Hidden);
+        projet.removeIf([](const QString &nom) { return !nom.startsWith(u'a'); });
+        QCOMPARE(projet, accepte ? QStringList{titre + QStringLiteral(".kel")} : QStringList{});
     }
 };
 

@@ -11,5 +11,10 @@ cpack --config "$construction/CPackConfig.cmake" -B "$travail/cpack" >"$travail/
     exit 1
 }
 paquet=$(echo "$travail"/cpack/passerel_*.deb)
+# Debian's own checker: its errors fail, its warnings are shown.
+lintian --fail-on error "$paquet" >"$travail/lintian.log" 2>&1 || {
+    cat "$travail/lintian.log" >&2
+    exit 1
+}
 dpkg-deb -x "$paquet" "$travail/racine"
 "$(dirname "$0")/verifier-paquet.sh" "$paquet" "$travail/racine" "$construction"

@@ -29,8 +29,9 @@ done
 etape "Fichiers installés"
 for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini \
     usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
-    usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1 \
-    usr/share/man/man1/passerel.1; do
+    usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1.gz \
+    usr/share/man/man1/passerel.1.gz usr/share/doc/passerel/copyright usr/share/doc/passerel/changelog.gz \
+    usr/share/bash-completion/completions/qmb2kel; do
     [ -f "$racine/$fichier" ] || echec "$fichier n'est pas installé"
 done
 for taille in 16 22 24 32 48 64 128 256; do
@@ -50,22 +51,26 @@ for bibliotheque in $bibliotheques; do
         echec "passerel-desarchiveur n'est pas installé à côté de $bibliotheque"
 done
 # Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
-# paths in their diagnostics.
+# paths in their diagnostics. Nor may their search path name the current folder.
 dans_construction=$(realpath "$construction")
+binaires=()
 while read -r fichier; do
     chemin=$racine/${fichier#./}
     if file -b "$chemin" | grep -q '^ELF'; then
+        binaires+=("$chemin")
         ! readelf -d "$chemin" | grep -E 'RPATH|RUNPATH' | grep -qF "$dans_construction"
     else
         ! grep -qF "$dans_construction" "$chemin"
     fi || echec "$fichier désigne le dossier de construction"
 done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
+"$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
+    echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
 
 etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
 appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml"
-for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1; do
-    avertissements=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
+    avertissements=$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
 
@@ -79,6 +84,9 @@ etape "qmb2kel installé, sur le menu d'exemple"
 projet=$(env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" "$exemple" "$travail/qmb2kel" | tail -n 1)
 [ -f "$projet" ] || echec "qmb2kel n'a pas donné de projet"
 identiques "$travail/reference" "$travail/qmb2kel" "qmb2kel installé"
+
+etape "Complétion bash de qmb2kel"
+"$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"
 
 etape "Convergo par le registre du système, sans inscription de l'utilisateur"
 configuration_systeme=$racine/etc/xdg

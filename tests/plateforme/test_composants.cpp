@@ -7,6 +7,8 @@
 
 #include <QLibrary>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -107,6 +109,35 @@ private Q_SLOTS:
     {
         QFile::remove(Registre::cheminFichier());
         inscrireSysteme(QStringLiteral("Passerel.Essai.Aucune"), QString());
+    }
+
+    // Relative folders in the XDG variables are invalid: ignored, never looked up from the current folder.
+    void dossiersRelatifsIgnores()
+    {
+        const QString ailleurs = QStringLiteral("/ailleurs/libEssai.so");
+        inscrireSysteme(Seconde, ailleurs);
+        QTemporaryDir courant;
+        QVERIFY(QDir(courant.path()).mkpath(QStringLiteral("piege/passerel")));
+        QFile piege(courant.filePath(QStringLiteral("piege/passerel/composants.ini")));
+        QVERIFY(piege.open(QIODevice::WriteOnly));
+        piege.write("[Classes]\n" + Premiere.toUtf8() + "=/piege/libEssai.so\n" + Seconde.toUtf8() +
+                    "=/piege/libEssai.so\n");
+        piege.close();
+        const QString dossier = QDir::currentPath();
+        const QByteArray utilisateur = qgetenv("XDG_CONFIG_HOME"), systeme = qgetenv("XDG_CONFIG_DIRS");
+        const auto retablir = qScopeGuard([&] {
+            QDir::setCurrent(dossier);
+            qputenv("XDG_CONFIG_HOME", utilisateur);
+            qputenv("XDG_CONFIG_DIRS", systeme);
+        });
+        QVERIFY(QDir::setCurrent(courant.path()));
+        qputenv("XDG_CONFIG_HOME", "piege");
+        qputenv("XDG_CONFIG_DIRS", "piege::" + systeme);
+
+        QCOMPARE(Registre::bibliothequeDe(Premiere), QString());
+        QCOMPARE(Registre::bibliothequeDe(Seconde), ailleurs);
+        QCOMPARE(Registre::cheminFichier(),
+                 QDir::homePath() + QStringLiteral("/.config/passerel/composants.ini"));
     }
 
     void inscriptionParLeComposant()

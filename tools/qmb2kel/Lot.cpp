@@ -25,10 +25,10 @@ template <typename Travail> std::optional<Erreur> echecDe(Travail &&travail)
     try {
         travail();
         return std::nullopt;
-    } catch (const Erreur &erreur) {
-        return erreur;
-    } catch (const std::bad_alloc &) {
-        return Erreur(Echec::MemoireInsuffisante);
+    } catch (const Interruption &) {
+        throw;
+    } catch (...) {
+        return erreurEnCours();
     }
 }
 

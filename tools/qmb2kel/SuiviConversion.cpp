@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace {
 
 // A project is a ".kel" file, whatever its case, as on the desktops KEL runs on.
@@ -69,4 +71,9 @@ void SuiviConversion::signaler()
 {
     if (m_progression)
         m_progression(static_cast<int>(m_commences.count()), m_total);
+}
+
+void SuiviConversion::avertir(const QString &texte)
+{
+    std::fprintf(stderr, "Attention : %s\n", texte.toLocal8Bit().constData());
 }

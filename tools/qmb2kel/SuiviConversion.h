@@ -33,6 +33,9 @@ public:
 
     void mess(const QString &m) override;
     void avantEcriture(const Menu &menu, const QString &cheminProjet) override;
+    // On standard error, terminal or not, even with -q: the project is made, but perhaps not as its author
+    // meant.
+    void avertir(const QString &texte) override;
 
     // What the run read, once it stopped with LectureFinie.
     const Menu &menu() const { return m_menu; }

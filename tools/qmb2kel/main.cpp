@@ -54,10 +54,10 @@ int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
             ecrireApercu(dossierTravail, menu, reglages.facteurs, png);
         });
         return 0;
-    } catch (const Erreur &erreur) {
-        std::fprintf(stderr, "%s\n", erreur.enLigne().toLocal8Bit().constData());
-    } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "%s\n", Erreur(Echec::MemoireInsuffisante).enLigne().toLocal8Bit().constData());
+    } catch (const Interruption &) {
+        throw;
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", erreurEnCours().enLigne().toLocal8Bit().constData());
     }
     return 1;
 }
@@ -186,5 +186,12 @@ int main(int argc, char *argv[])
         sortie.flush();
         erreurs.flush();
         Arret::terminer(interruption.signal());
+    } catch (...) {
+        // Whatever else fails, a thread the system refuses included, ends as a numbered message, never
+        // in terminate.
+        sortie.flush();
+        erreurs.flush();
+        std::fprintf(stderr, "%s\n", erreurEnCours().enLigne().toLocal8Bit().constData());
     }
+    return 1;
 }

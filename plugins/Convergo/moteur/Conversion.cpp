@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include "AvisBtnIni.h"
 #include "Decoupe.h"
 #include "EcrivainProjet.h"
 #include "ImagesEtat.h"
@@ -19,11 +20,21 @@ namespace {
 // before it can take memory: an archive of a megabyte may expand to a gigabyte.
 constexpr qint64 TailleMaxBtnIni = qint64(16) << 20;
 
-QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
+QString lireBtnIni(const FichiersConnus &espace, const QString &repTravail, const QString &nom,
+                   Statut &statut)
 {
     const QString chemin = espace.chemin(nom);
-    if (chemin.isEmpty())
-        throw Erreur(Echec::FichierIntrouvable, QStringLiteral("%1 manque dans l'archive.").arg(citer(nom)));
+    if (chemin.isEmpty()) {
+        // The most common packing mistake: the archive holds the menu's folder instead of its content.
+        const QString dossier = dossierDeBtnIni(repTravail);
+        throw Erreur(Echec::FichierIntrouvable,
+                     dossier.isEmpty()
+                         ? QStringLiteral("%1 manque dans l'archive.").arg(citer(nom))
+                         : QStringLiteral("%1 manque à la racine de l'archive ; l'archive le contient "
+                                          "dans %2 : compressez le contenu du dossier, pas le "
+                                          "dossier.")
+                               .arg(citer(nom), citer(dossier)));
+    }
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 ne peut pas être lu.").arg(citer(nom)));
@@ -32,7 +43,9 @@ QString lireBtnIni(const FichiersConnus &espace, const QString &nom)
                                              .arg(citer(nom))
                                              .arg(fichier.size())
                                              .arg(TailleMaxBtnIni));
-    return PageCode::decoder(fichier.readAll());
+    const QByteArray octets = fichier.readAll();
+    avertirCodage(octets, statut);
+    return PageCode::decoder(octets);
 }
 
 // The four lines after a button header, taken by position: their keys are not compared, only dropped.
@@ -42,20 +55,24 @@ qint16 lireValeur(LecteurLignes &lignes, qsizetype aSauter, const QString &entet
     if (lignes.fin())
         throw Erreur(Echec::LectureAuDelaFin,
                      QStringLiteral("Btn.ini se termine avant la fin du bouton %1 (ligne %2).")
-                         .arg(citer(entete))
-                         .arg(ligneEntete));
+                             .arg(citerLigne(entete))
+                             .arg(ligneEntete) +
+                         noteFinsDeLigne(entete));
     const QString ligne = lignes.lire();
     const NombreLu nombre = lireEntier16(ligne.mid(aSauter), separateur);
-    const QString ou = QStringLiteral("Ligne %1 de Btn.ini : %2").arg(lignes.numero()).arg(citer(ligne));
+    const QString ou =
+        QStringLiteral("Ligne %1 de Btn.ini : %2").arg(lignes.numeroAffiche()).arg(citerLigne(ligne));
     switch (nombre.statut) {
     case NombreLu::Statut::Lu:
         return nombre.valeur;
     case NombreLu::Statut::HorsLimites:
-        throw Erreur(Echec::Depassement, ou + QStringLiteral(" sort des limites de -32768 à 32767."));
+        throw Erreur(Echec::Depassement,
+                     ou + QStringLiteral(" sort des limites de -32768 à 32767.") + noteFinsDeLigne(ligne));
     case NombreLu::Statut::Illisible:
         break;
     }
-    throw Erreur(Echec::TypeIncompatible, ou + QStringLiteral(" ne se lit pas comme un nombre."));
+    throw Erreur(Echec::TypeIncompatible,
+                 ou + QStringLiteral(" ne se lit pas comme un nombre.") + noteFinsDeLigne(ligne));
 }
 
 } // namespace
@@ -70,7 +87,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     Decoupeur decoupeur(m_statut, images, m_facteurs);
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(travail.repTravail);
-    LecteurLignes lignes(lireBtnIni(espace, NomsConnus::BtnIni));
+    LecteurLignes lignes(lireBtnIni(espace, travail.repTravail, NomsConnus::BtnIni, m_statut));
 
     const struct
     {
@@ -93,13 +110,13 @@ QString Conversion::LanceConv(const TravailConversion &travail)
         if (!gauche(ligne, QStringLiteral("[")) || ligne == Param)
             continue;
 
-        const int ligneEntete = lignes.numero();
+        const int ligneEntete = lignes.numeroAffiche();
         if (m_menu.DernierBouton == static_cast<qint16>(m_menu.Boutons.size() - 1))
             throw Erreur(
                 Echec::IndiceHorsLimites,
                 QStringLiteral("Un menu compte au plus %1 boutons : %2 (ligne %3) en serait un de trop.")
                     .arg(m_menu.Boutons.size())
-                    .arg(citer(ligne))
+                    .arg(citerLigne(ligne))
                     .arg(ligneEntete));
         const qint16 index = ++m_menu.DernierBouton;
         modeParametres = false;
@@ -126,6 +143,9 @@ QString Conversion::LanceConv(const TravailConversion &travail)
             bouton.ImageClic = bouton.ImageSurvol;
     }
 
+    if (m_menu.Titre.isEmpty())
+        m_statut.avertir(QStringLiteral("le menu n'a pas de titre (%1) : le projet sera le fichier caché %2.")
+                             .arg(citer(QStringLiteral("Title=")), citer(QStringLiteral(".kel"))));
     // Everything that can refuse the menu has been checked: only now is anything written.
     EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
     m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));

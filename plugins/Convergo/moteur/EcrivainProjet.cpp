@@ -10,27 +10,30 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
 
 // The project file's name is the title: it must stay one plain name inside the output folder, of no more
 // bytes than the file system takes for a name. Only the start of a long title is quoted.
+// Control characters are refused too: a bare LF reaches the title through a Btn.ini whose lines end with
+// LF alone, and the system the menus come from takes none in a file name either.
 void verifierTitre(const QString &titre)
 {
-    const bool separateur = titre.contains(u'/') || titre.contains(QChar(0));
+    const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(), [](QChar c) {
+                                return c.category() == QChar::Other_Control;
+                            });
     if (!separateur && QFile::encodeName(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
         return;
     constexpr qsizetype Cite = 60;
-    const QString debut =
-        titre.left(Cite).replace(QChar(0), u' ') + (titre.size() > Cite ? QStringLiteral("…") : QString());
-    throw Erreur(
-        Echec::NomFichierIncorrect,
-        QStringLiteral("Le titre du menu %1 ne peut pas servir de nom de fichier : %2.")
-            .arg(citer(debut),
-                 separateur
-                     ? QStringLiteral("il contient %1 ou un caractère nul").arg(citer(QStringLiteral("/")))
-                     : QStringLiteral("il est trop long")));
+    const QString debut = titre.left(Cite) + (titre.size() > Cite ? QStringLiteral("…") : QString());
+    throw Erreur(Echec::NomFichierIncorrect,
+                 QStringLiteral("Le titre du menu %1 ne peut pas servir de nom de fichier : %2.")
+                     .arg(citer(debut), separateur
+                                            ? QStringLiteral("il contient %1 ou un caractère de contrôle")
+                                                  .arg(citer(QStringLiteral("/")))
+                                            : QStringLiteral("il est trop long")));
 }
 
 class Lignes

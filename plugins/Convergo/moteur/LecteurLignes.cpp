@@ -12,5 +12,7 @@ QString LecteurLignes::lire()
             ++m_position;
     }
     ++m_numero;
+    m_lfAvant += m_lfDerniere;
+    m_lfDerniere = static_cast<int>(ligne.count(u'\n'));
     return ligne;
 }

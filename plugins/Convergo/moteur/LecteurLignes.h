@@ -14,9 +14,14 @@ public:
     QString lire();
     // The number, from 1, of the line read last.
     int numero() const { return m_numero; }
+    // Its number as a text editor shows it, where a LF alone ends a line too.
+    int numeroAffiche() const { return m_numero + m_lfAvant; }
 
 private:
     QString m_contenu;
     qsizetype m_position = 0;
+    // The LFs inside the lines before the last one read, and inside that one.
+    int m_lfAvant = 0;
+    int m_lfDerniere = 0;
     int m_numero = 0;
 };

@@ -1,9 +1,14 @@
 #include "ServiceConversion.h"
 
+#include <QScopeGuard>
+
 QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, QString &CheminRepSortie)
 {
     Ref<_Desarchiveur> desarchiveur = hote.creerDesarchiveur();
     const QString repTravail = hote.espace.creer();
+    // On every path: a failed run would leave the menu's content in the temporary folder, and the same
+    // second of a later day would find the folder taken.
+    const auto vider = qScopeGuard([&] { hote.espace.vider(repTravail); });
 
     desarchiveur->setCheminArchive(CheminFichierQMB);
     desarchiveur->setRepDestination(repTravail);
@@ -14,7 +19,5 @@ QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, Q
 
     if (!CheminRepSortie.endsWith(u'/'))
         CheminRepSortie += u'/';
-    const QString cheminProjet = hote.executer({repTravail, CheminRepSortie});
-    hote.espace.vider(repTravail);
-    return cheminProjet;
+    return hote.executer({repTravail, CheminRepSortie});
 }

@@ -16,13 +16,15 @@ public:
     using Erreur::Erreur;
 };
 
-// Where a conversion unpacks the archive: made fresh for each call, emptied after a successful run.
+// Where a conversion unpacks the archive: made fresh for each call, emptied and removed when the call
+// ends, whether it succeeded or not.
 class EspaceTravail
 {
 public:
     virtual ~EspaceTravail() = default;
     // The new folder's path, ending with "/". Throws Erreur when it cannot be made or already exists.
     virtual QString creer() = 0;
+    // Removes the folder and everything in it. Throws nothing.
     virtual void vider(const QString &dossier) = 0;
 };
 
@@ -35,7 +37,7 @@ struct HoteConversion
     std::function<QString(const TravailConversion &travail)> executer;
 };
 
-// A whole conversion: workspace, unpacking, run, cleaning. Returns the project file's path; throws
-// ErreurDesarchivage when the archive is refused and Erreur for every other failure. The "/" is
+// A whole conversion: workspace, unpacking, run, cleaning on every path. Returns the project file's path;
+// throws ErreurDesarchivage when the archive is refused and Erreur for every other failure. The "/" is
 // appended to CheminRepSortie only once the archive has been expanded.
 QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, QString &CheminRepSortie);

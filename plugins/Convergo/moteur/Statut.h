@@ -10,6 +10,14 @@ class Statut
 public:
     virtual ~Statut() = default;
     virtual void mess(const QString &m) = 0;
-    // Btn.ini has been read and checked; nothing is written yet. cheminProjet: the project file the run will write.
-    virtual void avantEcriture(const Menu &menu, const QString &cheminProjet) { Q_UNUSED(menu) Q_UNUSED(cheminProjet) }
+    // Btn.ini has been read and checked; nothing is written yet. cheminProjet: the project file the run will
+    // write.
+    virtual void avantEcriture(const Menu &menu, const QString &cheminProjet)
+    {
+        Q_UNUSED(menu)
+        Q_UNUSED(cheminProjet)
+    }
+    // Something about the menu the user should know, the conversion still made as it reads: qmb2kel prints
+    // it, the window may ignore it.
+    virtual void avertir(const QString &texte) { Q_UNUSED(texte) }
 };

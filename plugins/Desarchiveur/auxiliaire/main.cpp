@@ -54,6 +54,9 @@ int main(int argc, char **argv)
     } catch (const std::bad_alloc &) {
         const Erreur erreur(Echec::ExtractionHorsBudget, QStringLiteral("La mémoire permise est épuisée."));
         repondre(erreur.numero(), erreur.description());
+    } catch (...) {
+        const Erreur erreur = erreurEnCours();
+        repondre(erreur.numero(), erreur.description());
     }
     return 0;
 }
