@@ -47,8 +47,8 @@ fuzz:
 	./scripts/lancer-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # make test-sanitize: everything under gcc's AddressSanitizer and UBSan in $(SANITIZE_BUILD), every test,
-# the regression corpus of the fuzz targets included. Leaks are reported too: Qt leaves none that LSan sees
-# in these programs, so no suppression is needed.
+# the regression corpus of the fuzz targets included. Leaks are reported too; the one suppression,
+# fontconfig's configuration kept for the life of the process, is test_paquet's (tests/paquet/fuites-connues.supp).
 SANITIZE_BUILD ?= build-sanitize
 
 test-sanitize: deps

@@ -15,7 +15,6 @@ public:
 
     // The full path of the file, or an empty text when the folder holds no such file.
     QString chemin(const QString &nom) const;
-    bool contient(const QString &nom) const { return !chemin(nom).isEmpty(); }
 
 private:
     QString m_dossier;

@@ -22,6 +22,8 @@ constexpr std::chrono::milliseconds DelaiSansAffichage{1000};
 
 // A title and nothing else: while it runs, the window that owns it takes no clicks, so a minimised
 // conversion window could not be brought back.
+namespace Convergo {
+
 Form1::Form1(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this))
 {
@@ -101,3 +103,5 @@ void Form1::reject()
     if (m_termine)
         QDialog::reject();
 }
+
+} // namespace Convergo

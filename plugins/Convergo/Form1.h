@@ -9,6 +9,8 @@
 
 class QLabel;
 
+namespace Convergo {
+
 // The conversion window: a thin strip with one status line. Once first painted it runs the whole
 // conversion of the job text held in Tag, then the window closes itself.
 class Form1 : public QDialog, public Statut
@@ -45,3 +47,5 @@ private:
     std::optional<Erreur> m_echec;
     bool m_termine = false;
 };
+
+} // namespace Convergo

@@ -16,7 +16,7 @@ namespace {
 // Shows the conversion window modally, above its owner; its first paint starts the conversion.
 QString executerDansFenetre(const TravailConversion &travail, QWidget *proprietaire)
 {
-    Form1 fenetre(proprietaire);
+    Convergo::Form1 fenetre(proprietaire);
     fenetre.Vu = false;
     fenetre.Tag = TexteTravail::ecrire(travail);
     fenetre.exec();

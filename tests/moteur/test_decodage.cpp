@@ -205,24 +205,24 @@ private Q_SLOTS:
         };
         const QString illisible = QStringLiteral("n'est pas une image JPEG lisible");
         const int incorrecte = int(Echec::ImageIncorrecte);
-        QTest::newRow("PNG under .jpg") << enregistre("PNG") << incorrecte << illisible;
-        QTest::newRow("BMP under .jpg") << enregistre("BMP") << incorrecte << illisible;
-        QTest::newRow("GIF under .jpg")
+        QTest::newRow("PNG sous .jpg") << enregistre("PNG") << incorrecte << illisible;
+        QTest::newRow("BMP sous .jpg") << enregistre("BMP") << incorrecte << illisible;
+        QTest::newRow("GIF sous .jpg")
             << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13) << incorrecte << illisible;
-        QTest::newRow("empty") << QByteArray() << incorrecte << illisible;
-        QTest::newRow("truncated") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
+        QTest::newRow("vide") << QByteArray() << incorrecte << illisible;
+        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
                                    << QStringLiteral("tronqué");
         // An end-of-picture marker in the middle of the scan.
         QByteArray coupe = jpeg;
         coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
-        QTest::newRow("marker inside the data")
+        QTest::newRow("marqueur dans les données")
             << coupe << incorrecte << QStringLiteral("données endommagées. Détail : ");
 
         QByteArray douze = jpeg;
         const qsizetype sof = douze.indexOf(QByteArray("\xFF\xC0", 2));
         QVERIFY(sof > 0);
         douze[sof + 4] = 12;
-        QTest::newRow("12-bit") << douze << incorrecte << QStringLiteral("12 bits");
+        QTest::newRow("12 bits") << douze << incorrecte << QStringLiteral("12 bits");
 
         // Every AC coefficient of every component in a scan of its own: 190 scans.
         Codage passes;
@@ -230,7 +230,7 @@ private Q_SLOTS:
         for (int composante = 0; composante < 3; ++composante)
             for (int k = 1; k < 64; ++k)
                 passes.passes.push_back({1, {composante}, k, k, 0, 0});
-        QTest::newRow("190 progressive scans")
+        QTest::newRow("190 passes progressives")
             << encoder(image, passes) << incorrecte << QStringLiteral("passes progressives");
     }
     void refus()

@@ -20,14 +20,14 @@ private Q_SLOTS:
         QTest::addColumn<FacteursEcran>("facteurs");
         QTest::addColumn<QSize>("taille");
         const FacteursEcran egaux{15, 15};
-        QTest::newRow("inside") << QRect(5, 7, 10, 6) << egaux << QSize(10, 6);
-        QTest::newRow("past the right and bottom edges") << QRect(35, 25, 10, 10) << egaux << QSize(10, 10);
-        QTest::newRow("negative origin") << QRect(-3, -4, 8, 8) << egaux << QSize(8, 8);
-        QTest::newRow("wholly outside") << QRect(100, 100, 5, 5) << egaux << QSize(5, 5);
-        QTest::newRow("whole picture") << QRect(0, 0, 40, 30) << egaux << QSize(40, 30);
-        QTest::newRow("vertical factor smaller: taller surface")
+        QTest::newRow("dedans") << QRect(5, 7, 10, 6) << egaux << QSize(10, 6);
+        QTest::newRow("au-delà des bords droit et bas") << QRect(35, 25, 10, 10) << egaux << QSize(10, 10);
+        QTest::newRow("origine négative") << QRect(-3, -4, 8, 8) << egaux << QSize(8, 8);
+        QTest::newRow("entièrement dehors") << QRect(100, 100, 5, 5) << egaux << QSize(5, 5);
+        QTest::newRow("image entière") << QRect(0, 0, 40, 30) << egaux << QSize(40, 30);
+        QTest::newRow("facteur vertical plus petit : surface plus haute")
             << QRect(2, 2, 6, 8) << FacteursEcran{15, 12} << QSize(6, 10);
-        QTest::newRow("vertical factor larger: first rows only")
+        QTest::newRow("facteur vertical plus grand : premières lignes seules")
             << QRect(2, 2, 6, 10) << FacteursEcran{12, 15} << QSize(6, 8);
     }
     void rectangle()
@@ -54,9 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("largeur");
         QTest::addColumn<int>("hauteur");
         QTest::addColumn<int>("numero");
-        QTest::newRow("zero width") << 0 << 5 << int(Echec::ValeurIncorrecte);
-        QTest::newRow("negative height") << 5 << -1 << int(Echec::ValeurIncorrecte);
-        QTest::newRow("too large") << 32767 << 32767 << int(Echec::MemoireInsuffisante);
+        QTest::newRow("largeur nulle") << 0 << 5 << int(Echec::ValeurIncorrecte);
+        QTest::newRow("hauteur négative") << 5 << -1 << int(Echec::ValeurIncorrecte);
+        QTest::newRow("trop grand") << 32767 << 32767 << int(Echec::MemoireInsuffisante);
     }
     void tailleRefusee()
     {

@@ -39,13 +39,13 @@ private Q_SLOTS:
         const FacteursEcran egaux{15, 15};
         // Widths 1 to 4 cover every row padding: 3, 2, 1 and 0 bytes.
         for (int largeur = 1; largeur <= 4; ++largeur)
-            QTest::addRow("width %d", largeur) << QRect(3, 2, largeur, 5) << egaux;
-        QTest::newRow("odd width, past the right and bottom edges") << QRect(35, 25, 11, 9) << egaux;
-        QTest::newRow("negative origin") << QRect(-3, -4, 7, 8) << egaux;
-        QTest::newRow("wholly outside") << QRect(100, 100, 5, 5) << egaux;
-        QTest::newRow("whole picture") << QRect(0, 0, 40, 30) << egaux;
-        QTest::newRow("taller surface, white rows below") << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
-        QTest::newRow("shorter surface, first rows only") << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
+            QTest::addRow("largeur %d", largeur) << QRect(3, 2, largeur, 5) << egaux;
+        QTest::newRow("largeur impaire, au-delà des bords droit et bas") << QRect(35, 25, 11, 9) << egaux;
+        QTest::newRow("origine négative") << QRect(-3, -4, 7, 8) << egaux;
+        QTest::newRow("entièrement dehors") << QRect(100, 100, 5, 5) << egaux;
+        QTest::newRow("image entière") << QRect(0, 0, 40, 30) << egaux;
+        QTest::newRow("surface plus haute, lignes blanches dessous") << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
+        QTest::newRow("surface plus courte, premières lignes seules") << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
     }
     void memesOctetsQueQt()
     {

@@ -68,25 +68,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lignes");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<int>("dernierBouton");
-        QTest::newRow("empty file") << QStringList{} << "" << -1;
-        QTest::newRow("title in parameter mode")
+        QTest::newRow("fichier vide") << QStringList{} << "" << -1;
+        QTest::newRow("titre en mode paramètres")
             << QStringList{"[Param]", "Title=Accueil"} << "Accueil" << -1;
-        QTest::newRow("[param] in lower case is a button")
+        QTest::newRow("[param] en minuscules est un bouton")
             << (QStringList{"[param]", "PosX=1", "PosY=2", "Width=3", "Height=4", "Title=X"}) << "" << 0;
-        QTest::newRow("bracket alone is ignored") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
-        QTest::newRow("[Param] after a blank is ignored") << QStringList{" [Param]", "Title=A"} << "" << -1;
-        QTest::newRow("empty value leaves the title")
+        QTest::newRow("crochet seul ignoré") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
+        QTest::newRow("[Param] après un blanc ignoré") << QStringList{" [Param]", "Title=A"} << "" << -1;
+        QTest::newRow("valeur vide, titre gardé")
             << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
-        QTest::newRow("key in lower case") << QStringList{"[Param]", "title=b"} << "b" << -1;
-        QTest::newRow("blank after the equals sign is kept")
+        QTest::newRow("clé en minuscules") << QStringList{"[Param]", "title=b"} << "b" << -1;
+        QTest::newRow("blanc après le signe égal gardé")
             << QStringList{"[Param]", "Title= c"} << " c" << -1;
-        QTest::newRow("title before [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
-        QTest::newRow("title after a button")
+        QTest::newRow("titre avant [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
+        QTest::newRow("titre après un bouton")
             << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"}) << "A" << 0;
-        QTest::newRow("[Param] again after buttons")
+        QTest::newRow("[Param] de nouveau après des boutons")
             << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"[Param]", "Title=Z"}) << "Z" << 0;
-        QTest::newRow("later title wins") << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
-        QTest::newRow("line feeds alone make one line") << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
+        QTest::newRow("le dernier titre l'emporte") << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
+        QTest::newRow("sauts de ligne seuls, une seule ligne") << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
     }
     void parametres()
     {
@@ -132,13 +132,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clic");
         QTest::addColumn<QString>("imageSurvol");
         QTest::addColumn<QString>("imageClic");
-        QTest::newRow("all three") << true << true << "Bouton3_survol.bmp"
+        QTest::newRow("les trois") << true << true << "Bouton3_survol.bmp"
                                    << "Bouton3_clc.bmp";
-        QTest::newRow("no Clic.jpg: the hover bitmap twice") << true << false << "Bouton3_survol.bmp"
+        QTest::newRow("sans Clic.jpg : le bitmap de survol deux fois") << true << false << "Bouton3_survol.bmp"
                                                              << "Bouton3_survol.bmp";
-        QTest::newRow("neither") << false << false << ""
+        QTest::newRow("aucun des deux") << false << false << ""
                                  << "";
-        QTest::newRow("no Hover.jpg") << false << true << ""
+        QTest::newRow("sans Hover.jpg") << false << true << ""
                                       << "Bouton3_clc.bmp";
     }
     void imagesPresentes()
@@ -214,34 +214,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("end of file inside a block")
+        QTest::newRow("fin de fichier dans un bloc")
             << btnIni({"[B]", "PosX=1", "PosY=2"}) << int(Echec::LectureAuDelaFin) << "« [B] » (ligne 1)";
-        QTest::newRow("line shorter than its key")
+        QTest::newRow("ligne plus courte que sa clé")
             << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"}) << int(Echec::TypeIncompatible)
             << "Ligne 3 de Btn.ini : « Pos »";
-        QTest::newRow("not a number") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
+        QTest::newRow("pas un nombre") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
                                       << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
-        QTest::newRow("empty number") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
+        QTest::newRow("nombre vide") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
                                       << int(Echec::TypeIncompatible) << "« PosX= »";
-        QTest::newRow("out of range") << btnIni({"[B]", "PosX=1", "PosY=40000", "Width=1", "Height=1"})
+        QTest::newRow("hors limites") << btnIni({"[B]", "PosX=1", "PosY=40000", "Width=1", "Height=1"})
                                       << int(Echec::Depassement) << "« PosY=40000 »";
-        QTest::newRow("zero width") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=0", "Height=1"})
+        QTest::newRow("largeur nulle") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=0", "Height=1"})
                                     << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
-        QTest::newRow("negative height") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
+        QTest::newRow("hauteur négative") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
                                          << int(Echec::ValeurIncorrecte) << "1 × -5";
-        QTest::newRow("too large to hold")
+        QTest::newRow("trop grand pour tenir")
             << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
             << int(Echec::MemoireInsuffisante) << "trop grand";
         // Refused once Btn.ini is read: the bitmaps of the buttons before it are not written either.
-        QTest::newRow("zero width after a button")
+        QTest::newRow("largeur nulle après un bouton")
             << btnIni(bouton() + bouton(QStringLiteral("[C]"), 1, 1, 0, 1)) << int(Echec::ValeurIncorrecte)
             << "Bouton1_normal.bmp";
-        QTest::newRow("past the run's output bound")
+        QTest::newRow("au-delà de la borne de sortie du passage")
             << btnIni(bouton(QStringLiteral("[A]"), 0, 0, 4000, 4000) +
                       bouton(QStringLiteral("[B]"), 0, 0, 4000, 4000))
             << int(Echec::MemoireInsuffisante)
             << "dépassent ensemble 67108864 pixels : « Bouton1_survol.bmp »";
-        QTest::newRow("title with a slash")
+        QTest::newRow("titre avec une barre oblique")
             << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect) << "« ../evade »";
     }
     void echecs()

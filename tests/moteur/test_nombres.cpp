@@ -19,65 +19,65 @@ private Q_SLOTS:
         const auto lu = NombreLu::Statut::Lu;
         const auto illisible = NombreLu::Statut::Illisible;
         const auto hors = NombreLu::Statut::HorsLimites;
-        QTest::newRow("plain") << "12"
+        QTest::newRow("simple") << "12"
                                << "." << lu << 12;
-        QTest::newRow("blanks around") << "  12  "
+        QTest::newRow("blancs autour") << "  12  "
                                        << "." << lu << 12;
-        QTest::newRow("plus sign") << "+7"
+        QTest::newRow("signe plus") << "+7"
                                    << "." << lu << 7;
-        QTest::newRow("minus sign") << "-2"
+        QTest::newRow("signe moins") << "-2"
                                     << "." << lu << -2;
-        QTest::newRow("leading zeros") << "000000000042"
+        QTest::newRow("zéros en tête") << "000000000042"
                                        << "." << lu << 42;
-        QTest::newRow("half to even, down") << "2.5"
+        QTest::newRow("moitié au pair, vers le bas") << "2.5"
                                             << "." << lu << 2;
-        QTest::newRow("half to even, up") << "3.5"
+        QTest::newRow("moitié au pair, vers le haut") << "3.5"
                                           << "." << lu << 4;
-        QTest::newRow("negative half") << "-2.5"
+        QTest::newRow("moitié négative") << "-2.5"
                                        << "." << lu << -2;
-        QTest::newRow("above half") << "2.5000001"
+        QTest::newRow("au-dessus de la moitié") << "2.5000001"
                                     << "." << lu << 3;
-        QTest::newRow("below half") << "2.4999999"
+        QTest::newRow("sous la moitié") << "2.4999999"
                                     << "." << lu << 2;
-        QTest::newRow("fraction alone") << ".6"
+        QTest::newRow("fraction seule") << ".6"
                                         << "." << lu << 1;
-        QTest::newRow("point without fraction") << "5."
+        QTest::newRow("point sans fraction") << "5."
                                                 << "." << lu << 5;
-        QTest::newRow("comma locale") << "3,5"
+        QTest::newRow("langue à virgule") << "3,5"
                                       << "," << lu << 4;
-        QTest::newRow("point in a comma locale") << "3.5"
+        QTest::newRow("point dans une langue à virgule") << "3.5"
                                                  << "," << illisible << 0;
-        QTest::newRow("upper limit") << "32767"
+        QTest::newRow("limite haute") << "32767"
                                      << "." << lu << 32767;
-        QTest::newRow("lower limit") << "-32768"
+        QTest::newRow("limite basse") << "-32768"
                                      << "." << lu << -32768;
-        QTest::newRow("rounded past the limit") << "32767.5"
+        QTest::newRow("arrondi au-delà de la limite") << "32767.5"
                                                 << "." << hors << 0;
-        QTest::newRow("one past the limit") << "32768"
+        QTest::newRow("un au-delà de la limite") << "32768"
                                             << "." << hors << 0;
-        QTest::newRow("one below the limit") << "-32769"
+        QTest::newRow("un sous la limite") << "-32769"
                                              << "." << hors << 0;
-        QTest::newRow("many digits") << "123456789012345678901234567890"
+        QTest::newRow("beaucoup de chiffres") << "123456789012345678901234567890"
                                      << "." << hors << 0;
-        QTest::newRow("empty") << ""
+        QTest::newRow("vide") << ""
                                << "." << illisible << 0;
-        QTest::newRow("blanks only") << "   "
+        QTest::newRow("blancs seuls") << "   "
                                      << "." << illisible << 0;
-        QTest::newRow("sign alone") << "-"
+        QTest::newRow("signe seul") << "-"
                                     << "." << illisible << 0;
-        QTest::newRow("letters") << "12a"
+        QTest::newRow("lettres") << "12a"
                                  << "." << illisible << 0;
-        QTest::newRow("blank inside") << "1 2"
+        QTest::newRow("blanc au milieu") << "1 2"
                                       << "." << illisible << 0;
-        QTest::newRow("blank after the sign") << "- 2"
+        QTest::newRow("blanc après le signe") << "- 2"
                                               << "." << illisible << 0;
-        QTest::newRow("tab is not a blank") << "\t12"
+        QTest::newRow("tabulation, pas un blanc") << "\t12"
                                             << "." << illisible << 0;
-        QTest::newRow("two separators") << "1.2.3"
+        QTest::newRow("deux séparateurs") << "1.2.3"
                                         << "." << illisible << 0;
-        QTest::newRow("exponent") << "1e3"
+        QTest::newRow("exposant") << "1e3"
                                   << "." << illisible << 0;
-        QTest::newRow("line feed") << "12\n"
+        QTest::newRow("saut de ligne") << "12\n"
                                    << "." << illisible << 0;
     }
     void lecture()
@@ -96,27 +96,27 @@ private Q_SLOTS:
         QTest::addColumn<float>("valeur");
         QTest::addColumn<QString>("separateur");
         QTest::addColumn<QString>("attendue");
-        QTest::newRow("positive") << 150.0f << "."
+        QTest::newRow("positif") << 150.0f << "."
                                   << " 150 ";
-        QTest::newRow("negative") << -30.0f << "."
+        QTest::newRow("négatif") << -30.0f << "."
                                   << "-30 ";
-        QTest::newRow("zero") << 0.0f << "."
+        QTest::newRow("zéro") << 0.0f << "."
                               << " 0 ";
-        QTest::newRow("negative zero") << -0.0f << "."
+        QTest::newRow("zéro négatif") << -0.0f << "."
                                        << " 0 ";
-        QTest::newRow("fraction, comma") << 13.5f << ","
+        QTest::newRow("fraction, virgule") << 13.5f << ","
                                          << " 13,5 ";
         QTest::newRow("fraction, point") << 13.5f << "."
                                          << " 13.5 ";
-        QTest::newRow("seven digits") << 491505.0f << "."
+        QTest::newRow("sept chiffres") << 491505.0f << "."
                                       << " 491505 ";
-        QTest::newRow("rounded to seven digits") << 1234.56789f << "."
+        QTest::newRow("arrondi à sept chiffres") << 1234.56789f << "."
                                                  << " 1234.568 ";
-        QTest::newRow("large, rounded") << 12345678.0f << "."
+        QTest::newRow("grand, arrondi") << 12345678.0f << "."
                                         << " 12345680 ";
-        QTest::newRow("small") << 0.015625f << "."
+        QTest::newRow("petit") << 0.015625f << "."
                                << " 0.015625 ";
-        QTest::newRow("single precision third") << (10.0f / 3.0f) << "."
+        QTest::newRow("tiers en simple précision") << (10.0f / 3.0f) << "."
                                                 << " 3.333333 ";
     }
     void ligne()

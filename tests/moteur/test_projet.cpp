@@ -71,21 +71,21 @@ private Q_SLOTS:
         const QStringList deuxBoutons{"[A]", "PosX=10", "PosY=20", "Width=8", "Height=8",
                                       "[B]", "PosX=-2", "PosY=5",  "Width=4", "Height=4"};
 
-        QTest::newRow("empty menu")
+        QTest::newRow("menu vide")
             << QStringList{} << false << FacteursEcran{15, 15} << "."
             << Entete + "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 1080 \r\n 1095 \r\n"
                         "1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n";
-        QTest::newRow("with icon, music and filter, 15/15")
+        QTest::newRow("avec icône, musique et filtre, 15/15")
             << param + deuxBoutons << true << FacteursEcran{15, 15} << "."
             << Entete + auteur + " 1080 \r\n 1095 \r\n1\r\nIcone.ico\r\n'vide\r\nMusique.mp3\r\n" + Autre +
                    blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
                    blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
-        QTest::newRow("without resources, 15/12: vertical position through the horizontal factor")
+        QTest::newRow("sans ressources, 15/12 : position verticale par le facteur horizontal")
             << param + deuxBoutons << false << FacteursEcran{15, 12} << "."
             << Entete + auteur + " 1080 \r\n 876 \r\n1\r\n(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
                    blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
                    blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
-        QTest::newRow("comma as decimal separator")
+        QTest::newRow("virgule comme séparateur décimal")
             << QStringList{"[A]", "PosX=1", "PosY=3", "Width=8", "Height=8"} << false
             << FacteursEcran{13.5f, 13.5f} << ","
             << Entete +
@@ -142,8 +142,8 @@ private Q_SLOTS:
     void unEchecGardeLeProjetPrecedent_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("read-only project file") << "lecture seule";
-        QTest::newRow("music cannot be copied") << "musique";
+        QTest::newRow("fichier projet en lecture seule") << "lecture seule";
+        QTest::newRow("musique impossible à copier") << "musique";
     }
     void unEchecGardeLeProjetPrecedent()
     {
@@ -175,8 +175,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("octets");
         QTest::addColumn<bool>("accepte");
-        QTest::newRow("name of NAME_MAX bytes") << NAME_MAX << true;
-        QTest::newRow("one byte more") << NAME_MAX + 1 << false;
+        QTest::newRow("nom de NAME_MAX octets") << NAME_MAX << true;
+        QTest::newRow("un octet de plus") << NAME_MAX + 1 << false;
     }
     void titreLong()
     {

@@ -13,23 +13,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tot");
         QTest::addColumn<QString>("av");
         QTest::addColumn<bool>("attendu");
-        QTest::newRow("same case") << "Title=Menu"
+        QTest::newRow("même casse") << "Title=Menu"
                                    << "Title=" << true;
-        QTest::newRow("case ignored") << "title=menu"
+        QTest::newRow("casse ignorée") << "title=menu"
                                       << "TITLE=" << true;
-        QTest::newRow("equal to the prefix") << "Title="
+        QTest::newRow("égal au préfixe") << "Title="
                                              << "Title=" << false;
-        QTest::newRow("shorter than the prefix") << "Tit"
+        QTest::newRow("plus court que le préfixe") << "Tit"
                                                  << "Title=" << false;
-        QTest::newRow("bracket and one more") << "[x"
+        QTest::newRow("crochet et un caractère") << "[x"
                                               << "[" << true;
-        QTest::newRow("bracket alone") << "["
+        QTest::newRow("crochet seul") << "["
                                        << "[" << false;
-        QTest::newRow("empty prefix") << "abc"
+        QTest::newRow("préfixe vide") << "abc"
                                       << "" << true;
-        QTest::newRow("both empty") << ""
+        QTest::newRow("les deux vides") << ""
                                     << "" << false;
-        QTest::newRow("accented letters fold") << "été=1"
+        QTest::newRow("lettres accentuées repliées") << "été=1"
                                                << "ÉTÉ=" << true;
     }
     void gauche()
@@ -45,22 +45,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chemin");
         QTest::addColumn<QString>("dossier");
         QTest::addColumn<QString>("nom");
-        QTest::newRow("full path") << "/tmp/123/Btn.ini"
+        QTest::newRow("chemin complet") << "/tmp/123/Btn.ini"
                                    << "/tmp/123/"
                                    << "Btn.ini";
-        QTest::newRow("name alone") << "Btn.ini"
+        QTest::newRow("nom seul") << "Btn.ini"
                                     << ""
                                     << "Btn.ini";
-        QTest::newRow("folder") << "/tmp/"
+        QTest::newRow("dossier") << "/tmp/"
                                 << "/tmp/"
                                 << "";
-        QTest::newRow("root") << "/"
+        QTest::newRow("racine") << "/"
                               << "/"
                               << "";
-        QTest::newRow("backslash is ordinary") << "C:\\Temp\\Btn.ini"
+        QTest::newRow("barre inverse ordinaire") << "C:\\Temp\\Btn.ini"
                                                << ""
                                                << "C:\\Temp\\Btn.ini";
-        QTest::newRow("empty") << ""
+        QTest::newRow("vide") << ""
                                << ""
                                << "";
     }
@@ -79,13 +79,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("contenu");
         QTest::addColumn<QStringList>("attendues");
         QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
-        QTest::newRow("CR alone") << "a\rb" << QStringList{"a", "b"};
-        QTest::newRow("last line without end") << "a\r\nb" << QStringList{"a", "b"};
-        QTest::newRow("LF alone stays in the line") << "a\nb\nc" << QStringList{"a\nb\nc"};
-        QTest::newRow("empty lines") << "\r\n\r\na" << QStringList{"", "", "a"};
-        QTest::newRow("CR then CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
-        QTest::newRow("LF after CR LF starts the next line") << "a\r\n\nb" << QStringList{"a", "\nb"};
-        QTest::newRow("empty file") << "" << QStringList{};
+        QTest::newRow("CR seul") << "a\rb" << QStringList{"a", "b"};
+        QTest::newRow("dernière ligne sans fin") << "a\r\nb" << QStringList{"a", "b"};
+        QTest::newRow("LF seul reste dans la ligne") << "a\nb\nc" << QStringList{"a\nb\nc"};
+        QTest::newRow("lignes vides") << "\r\n\r\na" << QStringList{"", "", "a"};
+        QTest::newRow("CR puis CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("LF après CR LF ouvre la ligne suivante") << "a\r\n\nb" << QStringList{"a", "\nb"};
+        QTest::newRow("fichier vide") << "" << QStringList{};
     }
     void lignes()
     {

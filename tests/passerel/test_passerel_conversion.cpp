@@ -29,12 +29,12 @@ QStringList contenu(const QString &dossier)
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-void taper(const Form1 &fenetre, const char *nom, const QString &texte)
+void taper(const Passerel::Form1 &fenetre, const char *nom, const QString &texte)
 {
     controle<QLineEdit>(fenetre, nom)->setText(texte);
 }
 
-void cliquer(const Form1 &fenetre, const char *nom)
+void cliquer(const Passerel::Form1 &fenetre, const char *nom)
 {
     controle<QPushButton>(fenetre, nom)->click();
 }
@@ -51,9 +51,9 @@ class TestPasserelConversion : public QObject
 
     // Built after KEL.ini, which the window reads once at load. Active, as under a user's hand, so that
     // the library finds its caller's window.
-    static std::unique_ptr<Form1> ouvrir()
+    static std::unique_ptr<Passerel::Form1> ouvrir()
     {
-        auto fenetre = std::make_unique<Form1>();
+        auto fenetre = std::make_unique<Passerel::Form1>();
         fenetre->show();
         if (!QTest::qWaitForWindowActive(fenetre.get()))
             qWarning("the window was not activated");
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(projet));
         QCOMPARE(boite.demandes.size(), 1);
         const DemandeMessage &demande = boite.demandes[0];
-        QCOMPARE(demande.titre, Form1::Titre);
+        QCOMPARE(demande.titre, Passerel::Form1::Titre);
         // The conversion window has closed and nothing is active: the box is given its window.
         QCOMPARE(demande.proprietaire, fenetre.get());
         if (kelDetecte) {

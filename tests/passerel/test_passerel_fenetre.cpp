@@ -58,9 +58,9 @@ class TestPasserelFenetre : public QObject
     QTemporaryDir m_bac;
     std::unique_ptr<BoiteEnregistree> m_boite;
 
-    std::unique_ptr<Form1> ouvrir()
+    std::unique_ptr<Passerel::Form1> ouvrir()
     {
-        auto fenetre = std::make_unique<Form1>();
+        auto fenetre = std::make_unique<Passerel::Form1>();
         fenetre->show();
         if (!QTest::qWaitForWindowActive(fenetre.get()))
             qWarning("the window was not activated");

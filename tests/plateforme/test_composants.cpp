@@ -93,7 +93,7 @@ class TestComposants : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         // The registry must be the private one of this test, never the user's.

@@ -49,7 +49,7 @@ class TestEcritureAtomique : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void ecritureEtCopie_data()
     {
         QTest::addColumn<bool>("copie");

@@ -21,7 +21,7 @@ private:
         return FichierIni::lire(chemin);
     }
 
-private slots:
+private Q_SLOTS:
     void valeurs_data()
     {
         QTest::addColumn<QByteArray>("contenu");

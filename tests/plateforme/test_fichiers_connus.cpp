@@ -10,7 +10,7 @@ class TestFichiersConnus : public QObject
 private:
     QTemporaryDir m_dossier;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dossier.isValid());
@@ -57,7 +57,6 @@ private slots:
         const FichiersConnus connus(m_dossier.path());
         QCOMPARE(connus.chemin(demande),
                  trouve.isEmpty() ? QString() : QDir(m_dossier.path()).filePath(trouve));
-        QCOMPARE(connus.contient(demande), !trouve.isEmpty());
     }
 };
 

@@ -6,7 +6,7 @@ class TestPageCode : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void tousLesOctetsFontLAllerRetour()
     {
         QByteArray octets;

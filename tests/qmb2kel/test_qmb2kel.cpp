@@ -105,8 +105,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<QString>("numero");
-        QTest::newRow("not an archive") << QByteArray("pas une archive") << "Erreur n°1001 : ";
-        QTest::newRow("missing file") << QByteArray() << "Erreur n°53 : ";
+        QTest::newRow("pas une archive") << QByteArray("pas une archive") << "Erreur n°1001 : ";
+        QTest::newRow("fichier manquant") << QByteArray() << "Erreur n°53 : ";
     }
     void refus()
     {

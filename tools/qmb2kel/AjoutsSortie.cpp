@@ -1,5 +1,6 @@
 #include "AjoutsSortie.h"
 
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ AjoutsSortie::AjoutsSortie(const QString &dossier)
         for (const QString &cree : std::views::reverse(m_crees))
             QDir().rmdir(cree);
         throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier de sortie « %1 » ne peut pas être créé.").arg(dossier));
+                     QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
     }
     const QStringList avant = QDir(m_dossier).entryList(Fichiers);
     m_avant = QSet<QString>(avant.cbegin(), avant.cend());

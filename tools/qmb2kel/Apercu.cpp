@@ -1,6 +1,7 @@
 #include "Apercu.h"
 
 #include "NomsConnus.h"
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/FichiersConnus.h"
 
@@ -69,16 +70,17 @@ void ecrireApercu(const QString &dossierTravail, const Menu &menu, const Facteur
     if (chemin.isEmpty())
         throw Erreur(
             Echec::FichierIntrouvable,
-            QStringLiteral("L'image de fond « %1 » manque dans l'archive.").arg(NomsConnus::ImageNormale));
+            QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     QImageReader lecteur(chemin);
     lecteur.setAutoTransform(false);
     const QImage fond = lecteur.read();
     if (fond.isNull())
-        throw Erreur(Echec::ImageIncorrecte, QStringLiteral("« %1 » n'est pas une image JPEG lisible (%2).")
-                                                 .arg(NomsConnus::ImageNormale, lecteur.errorString()));
+        throw Erreur(Echec::ImageIncorrecte,
+                     QStringLiteral("%1 n'est pas une image JPEG lisible (%2).")
+                         .arg(citer(NomsConnus::ImageNormale), lecteur.errorString()));
     QSaveFile fichier(fichierPng);
     if (!fichier.open(QIODevice::WriteOnly) || !dessinerApercu(fond, menu, facteurs).save(&fichier, "PNG") ||
         !fichier.commit())
-        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu « %1 » ne peut pas être écrit : %2.")
-                                             .arg(fichierPng, fichier.errorString()));
+        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.")
+                                             .arg(citer(fichierPng), fichier.errorString()));
 }

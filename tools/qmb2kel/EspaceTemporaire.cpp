@@ -1,5 +1,6 @@
 #include "EspaceTemporaire.h"
 
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/SuppressionArbre.h"
 
@@ -16,8 +17,8 @@ QString EspaceTemporaire::creer()
     QTemporaryDir dossier(QDir::tempPath() + QStringLiteral("/qmb2kel-XXXXXX"));
     if (!dossier.isValid())
         throw Erreur(Echec::AccesChemin,
-                     QStringLiteral("Le dossier de travail ne peut pas être créé dans « %1 » : %2")
-                         .arg(QDir::tempPath(), dossier.errorString()));
+                     QStringLiteral("Le dossier de travail ne peut pas être créé dans %1 : %2")
+                         .arg(citer(QDir::tempPath()), dossier.errorString()));
     // Removed by supprimerArbre, not QTemporaryDir: a tree past the system's path limit defeats the latter.
     dossier.setAutoRemove(false);
     m_dossier = dossier.path();

@@ -2,6 +2,7 @@
 
 #include "AjoutsSortie.h"
 #include "Arret.h"
+#include "erreurs/Catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -216,19 +217,20 @@ std::vector<std::optional<Erreur>> attribuerDossiers(const QStringList &fichiers
         if (nom.isEmpty() || nom == u'.' || nom == QStringLiteral("..")) {
             refus[static_cast<size_t>(i)] =
                 Erreur(Echec::NomFichierIncorrect,
-                       QStringLiteral("« %1 » donnerait le dossier de projet « %2 », qui n'en est pas un de "
-                                      "« %3 » : renommez le fichier.")
-                           .arg(fichier, nom, parent.path()));
+                       QStringLiteral("%1 donnerait le dossier de projet %2, qui n'en est pas un de "
+                                      "%3 : renommez le fichier.")
+                           .arg(citer(fichier), citer(nom), citer(parent.path())));
             continue;
         }
         const QString reel = QFileInfo(dossier).canonicalFilePath();
         for (const QString &cle : {nom, reel})
             if (const auto proprietaire = proprietaires.constFind(cle);
                 !cle.isEmpty() && proprietaire != proprietaires.cend() && !refus[static_cast<size_t>(i)])
-                refus[static_cast<size_t>(i)] = Erreur(
-                    Echec::AccesChemin, QStringLiteral("Le dossier « %1 » est déjà celui de « %2 » : « %3 » "
-                                                       "n'est pas converti, pour ne rien écraser.")
-                                            .arg(dossier, proprietaire.value(), fichier));
+                refus[static_cast<size_t>(i)] =
+                    Erreur(Echec::AccesChemin,
+                           QStringLiteral("Le dossier %1 est déjà celui de %2 : %3 "
+                                          "n'est pas converti, pour ne rien écraser.")
+                               .arg(citer(dossier), citer(proprietaire.value()), citer(fichier)));
         if (refus[static_cast<size_t>(i)])
             continue;
         proprietaires.insert(nom, fichier);

@@ -1,6 +1,7 @@
 #include "SuiviConversion.h"
 
 #include "Arret.h"
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 
 #include <QDir>
@@ -54,10 +55,11 @@ void SuiviConversion::avantEcriture(const Menu &menu, const QString &cheminProje
         throw LectureFinie();
     case Usage::Ecrire:
         if (const QString autre = autreProjet(cheminProjet); !autre.isEmpty())
-            throw Erreur(Echec::AccesChemin,
-                         QStringLiteral("Le dossier « %1 » contient déjà « %2 », le projet d'un autre menu : "
-                                        "rien n'y est écrit (-f pour y écrire quand même).")
-                             .arg(QDir::toNativeSeparators(QFileInfo(cheminProjet).path()), autre));
+            throw Erreur(
+                Echec::AccesChemin,
+                QStringLiteral("Le dossier %1 contient déjà %2, le projet d'un autre menu : "
+                               "rien n'y est écrit (-f pour y écrire quand même).")
+                    .arg(citer(QDir::toNativeSeparators(QFileInfo(cheminProjet).path())), citer(autre)));
         break;
     case Usage::EcrireParDessus:
         break;

@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include "composants/Fabrique.h"
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/DossierDeLaSeconde.h"
 #include "lib_tKEL.h"
@@ -28,18 +29,20 @@ void creerDossier(const QString &chemin, Acces acces)
     const QString parent = QFileInfo(QDir::cleanPath(chemin)).path();
     switch (cause) {
     case EEXIST:
-        throw Erreur(Echec::AccesChemin, QStringLiteral("Le dossier « %1 » existe déjà.").arg(chemin));
+        throw Erreur(Echec::AccesChemin, QStringLiteral("Le dossier %1 existe déjà.").arg(citer(chemin)));
     case ENOENT:
     case ENOTDIR:
-        throw Erreur(Echec::CheminIntrouvable, QStringLiteral("Le dossier « %1 » n'existe pas.").arg(parent));
+        throw Erreur(Echec::CheminIntrouvable,
+                     QStringLiteral("Le dossier %1 n'existe pas.").arg(citer(parent)));
     case EACCES:
     case EPERM:
     case EROFS:
-        throw Erreur(Echec::PermissionRefusee,
-                     QStringLiteral("Vous n'avez pas le droit de créer un dossier dans « %1 ».").arg(parent));
+        throw Erreur(
+            Echec::PermissionRefusee,
+            QStringLiteral("Vous n'avez pas le droit de créer un dossier dans %1.").arg(citer(parent)));
     default:
         throw Erreur(Echec::AccesChemin,
-                     QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(chemin));
+                     QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(citer(chemin)));
     }
 }
 
@@ -72,5 +75,5 @@ void lancerKEL(const QString &cheminKEL, const QString &projet)
 {
     if (!QProcess::startDetached(cheminKEL, {projet}))
         throw Erreur(Echec::FichierIntrouvable,
-                     QStringLiteral("KEL ne peut pas être lancé : « %1 ».").arg(cheminKEL));
+                     QStringLiteral("KEL ne peut pas être lancé : %1.").arg(citer(cheminKEL)));
 }

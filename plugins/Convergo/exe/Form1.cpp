@@ -7,6 +7,7 @@
 #include "ListeLecteurs.h"
 #include "ReglagesKEL.h"
 #include "ecran/FacteursEcran.h"
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,8 @@
 #include <QThread>
 
 #include <cmath>
+
+namespace Passerel {
 
 const QString Form1::Titre = QStringLiteral("Prise en charge du format QMB pour KEL II");
 
@@ -272,7 +275,7 @@ void Form1::Command6_Click()
         if (Text4->text().contains(u'/'))
             throw Erreur(
                 Echec::NomFichierIncorrect,
-                QStringLiteral("Le nom du projet « %1 » ne peut pas contenir « / ».").arg(Text4->text()));
+                QStringLiteral("Le nom du projet %1 ne peut pas contenir « / ».").arg(citer(Text4->text())));
         const QString projet =
             convertirDansNouveauDossier(Text2->text(), Text3->text() + Text4->text() + u'/', Acces::Partage);
         if (projet.isEmpty())
@@ -331,3 +334,5 @@ void Form1::Drive1_Change()
     const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
     BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }
+
+} // namespace Passerel

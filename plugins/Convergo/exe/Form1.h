@@ -13,6 +13,8 @@ class ListeDossiers;
 class ListeLecteurs;
 class Erreur;
 
+namespace Passerel {
+
 // The one window of Passerel. Controls keep their design names as object names, so that tests and
 // readers find "Command5" or "Text3" where they expect them.
 class Form1 : public QDialog
@@ -61,3 +63,5 @@ private:
     ListeLecteurs *Drive1;
     ListeDossiers *Dir1;
 };
+
+} // namespace Passerel

@@ -23,7 +23,7 @@ void preparer()
 int main(int argc, char *argv[])
 {
     QCommandLineParser options;
-    options.setApplicationDescription(Form1::Titre);
+    options.setApplicationDescription(Passerel::Form1::Titre);
     const QCommandLineOption aide = options.addHelpOption();
     const QCommandLineOption version = options.addVersionOption();
     options.addPositionalArgument(QStringLiteral("FICHIER.qmb"),
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
     options.process(application);
 
-    Form1 fenetre;
+    Passerel::Form1 fenetre;
     // A file manager's "open with" gives the file on the command line.
     if (const QStringList fichiers = options.positionalArguments(); !fichiers.isEmpty())
         fenetre.proposerFichier(fichiers.first());

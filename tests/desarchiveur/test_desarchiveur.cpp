@@ -95,7 +95,7 @@ class TestDesarchiveur : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void refuseToutLArchive_data();
@@ -455,4 +455,4 @@ void TestDesarchiveur::litLesFormatsDesMenus()
 }
 
 QTEST_GUILESS_MAIN(TestDesarchiveur)
-#include "tst_Desarchiveur.moc"
+#include "test_desarchiveur.moc"

@@ -17,7 +17,7 @@ class TestModuleDesarchiveur : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void creeCompteEtExtrait();
     void sInscritCommeToutComposant();
@@ -85,4 +85,4 @@ void TestModuleDesarchiveur::sInscritCommeToutComposant()
 }
 
 QTEST_GUILESS_MAIN(TestModuleDesarchiveur)
-#include "tst_ModuleDesarchiveur.moc"
+#include "test_desarchiveur_module.moc"
