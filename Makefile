@@ -4,6 +4,8 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Rebuilds in another clone or build folder reuse what ccache already compiled, when it is installed.
+LANCEUR := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: all deps build demo test clean package
 
@@ -13,7 +15,7 @@ deps:
 	@./scripts/installer-dependances.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 demo: build
@@ -29,7 +31,7 @@ clean:
 # make package: the Debian package of everything installed, into $(BUILD)/passerel_<version>_<arch>.deb;
 # builds what the package holds, not the tests.
 package: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS) --target contenu-paquet
 	cd $(BUILD) && cpack
 
@@ -52,7 +54,7 @@ fuzz:
 SANITIZE_BUILD ?= build-sanitize
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_SANITIZE=ON $(LANCEUR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS)
