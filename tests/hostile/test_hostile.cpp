@@ -326,9 +326,15 @@ void TestHostile::menu()
     qInfo("%s", qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()));
     QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
     QVERIFY2(e.erreurs.contains(dit), qPrintable(e.erreurs));
-    for (const QChar c : e.erreurs)
-        QVERIFY2(c == u'\n' || c.category() != QChar::Other_Control,
-                 "no raw control character on a terminal");
+    // A sanitizer's own report (the helper stopped at its memory bound lists the process map, with tabs)
+    // is not ours: in those builds only our lines are looked at.
+    for (const QString &ligne : e.erreurs.split(u'\n')) {
+        if (SousSanitiseur && !ligne.startsWith(QStringLiteral("Erreur")) &&
+            !ligne.startsWith(QStringLiteral("Attention")))
+            continue;
+        for (const QChar c : ligne)
+            QVERIFY2(c.category() != QChar::Other_Control, "no raw control character on a terminal");
+    }
     if (numero == 0) {
         QCOMPARE(e.code, 0);
         QCOMPARE(QFileInfo(e.sortie.trimmed()).absolutePath(), sortie);
