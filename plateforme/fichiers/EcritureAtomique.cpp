@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -26,17 +27,22 @@
 
 namespace {
 
-[[noreturn]] void echouer(int cause, const QString &chemin)
+Erreur erreurDe(int cause, const QString &chemin)
 {
     const QFileInfo info(chemin);
     if (!QFileInfo(info.path()).isDir())
-        throw Erreur(Echec::CheminIntrouvable, info.path());
+        return Erreur(Echec::CheminIntrouvable, info.path());
     if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
-        throw Erreur(Echec::DisquePlein, chemin);
+        return Erreur(Echec::DisquePlein, chemin);
     if (cause == EACCES || cause == EPERM || cause == EROFS || !QFileInfo(info.path()).isWritable())
-        throw Erreur(Echec::PermissionRefusee, chemin);
-    throw Erreur(Echec::ErreurEntreeSortie,
-                 QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+        return Erreur(Echec::PermissionRefusee, chemin);
+    return Erreur(Echec::ErreurEntreeSortie,
+                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+[[noreturn]] void echouer(int cause, const QString &chemin)
+{
+    throw erreurDe(cause, chemin);
 }
 
 // The start of the target's name, cut at a character: the temporary name stays short, so that any name the
@@ -90,21 +96,19 @@ void synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
 }
 
 // Waits are made side by side: each flush of a file may cost the device a cache flush of its own, and the
-// block layer merges the flushes that arrive together.
+// block layer merges the flushes that arrive together. The failure of each path, if any.
 constexpr unsigned AttentesSimultanees = 32;
 
-void attendreTous(const std::vector<QByteArray> &chemins, bool dossiers)
+std::vector<std::optional<Erreur>> attendreTous(const std::vector<QByteArray> &chemins, bool dossiers)
 {
+    std::vector<std::optional<Erreur>> echecs(chemins.size());
     std::atomic<size_t> suivant = 0;
-    std::exception_ptr echec;
-    std::mutex verrouEchec;
     const auto attendre = [&] {
         for (size_t i = suivant++; i < chemins.size(); i = suivant++) {
             try {
                 synchroniser(chemins[i], dossiers, true);
             } catch (...) {
-                const std::lock_guard garde(verrouEchec);
-                echec = std::current_exception();
+                echecs[i] = erreurEnCours();
             }
         }
     };
@@ -118,21 +122,7 @@ void attendreTous(const std::vector<QByteArray> &chemins, bool dossiers)
     attendre();
     for (std::thread &fil : fils)
         fil.join();
-    if (echec)
-        std::rethrow_exception(echec);
-}
-
-// The files' data first, then the folders that hold their new names. Every write-back is started before
-// any is waited for, so that the waits find their data on the way.
-void rendreDurables(const std::vector<QByteArray> &fichiers)
-{
-    for (const QByteArray &fichier : fichiers)
-        synchroniser(fichier, false, false);
-    attendreTous(fichiers, false);
-    std::set<QByteArray> dossiers;
-    for (const QByteArray &fichier : fichiers)
-        dossiers.insert(dossierDe(fichier));
-    attendreTous(std::vector<QByteArray>(dossiers.begin(), dossiers.end()), true);
+    return echecs;
 }
 
 // A project's files all lie in its folder: runs side by side each take their own, and flush them without
@@ -203,16 +193,10 @@ public:
 
     void valider(Durabilite durabilite)
     {
-        // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
-        if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
+        fixerMode();
+        if (durabilite == Durabilite::Fichier && ::fdatasync(m_fd) != 0)
             echec(errno);
-        if (durabilite == Durabilite::Ensemble)
-            rendreDurables(prendreFichiers(dossierDe(m_cible)));
-        if (durabilite != Durabilite::Differee && ::fdatasync(m_fd) != 0)
-            echec(errno);
-        const int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0)
-            echec(errno);
+        fermer();
         if (::rename(m_nom.constData(), m_cible.constData()) != 0)
             echec(errno);
         m_valide = true;
@@ -221,11 +205,30 @@ public:
             const std::lock_guard garde(attente.verrou);
             attente.fichiers.push_back(m_cible);
         }
-        if (durabilite == Durabilite::Ensemble)
-            synchroniser(dossierDe(m_cible), true, true);
+    }
+
+    // Complete under its temporary name, which the caller now owns: to rename, or to remove.
+    QByteArray retenir()
+    {
+        fixerMode();
+        fermer();
+        m_valide = true;
+        return m_nom;
     }
 
 private:
+    // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
+    void fixerMode()
+    {
+        if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
+            echec(errno);
+    }
+    void fermer()
+    {
+        if (::close(std::exchange(m_fd, -1)) != 0)
+            echec(errno);
+    }
+
     QString m_chemin;
     QByteArray m_cible;
     QByteArray m_nom;
@@ -282,4 +285,104 @@ void copierAtomiquement(const QString &source, const QString &destination, Durab
     Temporaire sortie(destination);
     copierNoyau(entree, sortie);
     sortie.valider(durabilite);
+}
+
+void oublierDifferes(const QString &dossier)
+{
+    QByteArray cle = QFile::encodeName(dossier);
+    while (cle.size() > 1 && cle.endsWith('/'))
+        cle.chop(1);
+    prendreFichiers(cle);
+}
+
+ProjetsEnAttente::~ProjetsEnAttente()
+{
+    for (const Retenu &retenu : m_retenus)
+        ::unlink(retenu.temporaire.constData());
+}
+
+void ProjetsEnAttente::retenir(const QString &chemin, const QByteArray &contenu)
+{
+    Temporaire fichier(chemin);
+    fichier.ecrire(contenu.constData(), contenu.size());
+    const std::lock_guard garde(m_verrou);
+    m_retenus.reserve(m_retenus.size() + 1);
+    std::vector<QByteArray> differes = prendreFichiers(dossierDe(QFile::encodeName(chemin)));
+    m_retenus.push_back({chemin, fichier.retenir(), std::move(differes)});
+}
+
+std::map<QString, Erreur> ProjetsEnAttente::valider()
+{
+    const std::lock_guard garde(m_verrou);
+    std::vector<std::optional<Erreur>> echecs(m_retenus.size());
+    const auto echouerProjet = [&](size_t projet, const std::optional<Erreur> &erreur) {
+        if (erreur && !echecs[projet])
+            echecs[projet] = erreur;
+    };
+
+    // The data of every file first, the projects' own included: every write-back is started before any
+    // is waited for, so that the waits find their data on the way.
+    std::vector<QByteArray> fichiers;
+    std::vector<size_t> projetDuFichier;
+    for (size_t i = 0; i < m_retenus.size(); ++i) {
+        for (const QByteArray &differe : m_retenus[i].differes) {
+            fichiers.push_back(differe);
+            projetDuFichier.push_back(i);
+        }
+        fichiers.push_back(m_retenus[i].temporaire);
+        projetDuFichier.push_back(i);
+    }
+    for (size_t k = 0; k < fichiers.size(); ++k) {
+        try {
+            synchroniser(fichiers[k], false, false);
+        } catch (...) {
+            echouerProjet(projetDuFichier[k], erreurEnCours());
+        }
+    }
+    const std::vector<std::optional<Erreur>> donnees = attendreTous(fichiers, false);
+    for (size_t k = 0; k < fichiers.size(); ++k)
+        echouerProjet(projetDuFichier[k], donnees[k]);
+
+    // The folders of the projects still standing, side by side: before the projects are named, for the
+    // names of their Differee files; after, for their own.
+    const auto synchroniserDossiers = [&] {
+        std::map<QByteArray, std::vector<size_t>> dossiers;
+        for (size_t i = 0; i < m_retenus.size(); ++i)
+            if (!echecs[i])
+                dossiers[dossierDe(m_retenus[i].temporaire)].push_back(i);
+        std::vector<QByteArray> chemins;
+        for (const auto &dossier : dossiers)
+            chemins.push_back(dossier.first);
+        const std::vector<std::optional<Erreur>> attentes = attendreTous(chemins, true);
+        size_t k = 0;
+        for (const auto &dossier : dossiers) {
+            for (const size_t projet : dossier.second)
+                echouerProjet(projet, attentes[k]);
+            ++k;
+        }
+    };
+    synchroniserDossiers();
+    std::vector<bool> nommes(m_retenus.size());
+    for (size_t i = 0; i < m_retenus.size(); ++i) {
+        if (echecs[i])
+            continue;
+        const Retenu &retenu = m_retenus[i];
+        if (::rename(retenu.temporaire.constData(), QFile::encodeName(retenu.chemin).constData()) != 0)
+            echouerProjet(i, erreurDe(errno, retenu.chemin));
+        else
+            nommes[i] = true;
+    }
+    synchroniserDossiers();
+
+    // A project that failed is not left behind, under either name: its run failed.
+    std::map<QString, Erreur> refuses;
+    for (size_t i = 0; i < m_retenus.size(); ++i) {
+        if (!echecs[i])
+            continue;
+        const Retenu &retenu = m_retenus[i];
+        ::unlink(nommes[i] ? QFile::encodeName(retenu.chemin).constData() : retenu.temporaire.constData());
+        refuses.emplace(retenu.chemin, *echecs[i]);
+    }
+    m_retenus.clear();
+    return refuses;
 }

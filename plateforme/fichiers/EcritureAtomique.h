@@ -2,8 +2,14 @@
 
 #include "Export.h"
 
+#include "erreurs/Erreur.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <map>
+#include <mutex>
+#include <vector>
 
 // Files are written whole or not at all: the content goes to a temporary file beside the target, which
 // is renamed onto the target only once complete, so a failure never leaves a partial file nor destroys
@@ -14,10 +20,7 @@
 enum class Durabilite
 {
     Fichier,  // before this file replaces the target: one flush per file
-    Differee, // noted, and made durable by the next Ensemble write into the same folder
-    Ensemble, // after every Differee file of its folder noted since the last one, and that folder: their
-              // write-back all started first, then each waited for, so that the whole costs about one
-              // flush; the data of other programs is not waited for
+    Differee, // noted, and made durable with the next project retained in the same folder
 };
 
 PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu,
@@ -26,3 +29,35 @@ PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArra
 PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination,
                                           Durabilite durabilite = Durabilite::Fichier);
 
+// A failed run's Differee files in that folder are removed, or about to be: they wait no more.
+PLATEFORME_EXPORT void oublierDifferes(const QString &dossier);
+
+// Project files, each written whole under a temporary name and given its own only once it and every
+// Differee file of its folder are on disk, so that a crash never leaves a project naming files that are
+// not. Several projects are made durable together: their write-back all started first, then each waited
+// for, so that the whole costs about one flush; the data of other programs is not waited for. May be
+// used from several threads. What was never named goes when this object does.
+class PLATEFORME_EXPORT ProjetsEnAttente
+{
+public:
+    ProjetsEnAttente() = default;
+    ~ProjetsEnAttente();
+    ProjetsEnAttente(const ProjetsEnAttente &) = delete;
+    ProjetsEnAttente &operator=(const ProjetsEnAttente &) = delete;
+
+    // Writes the file beside `chemin` under its temporary name; throws Erreur.
+    void retenir(const QString &chemin, const QByteArray &contenu);
+    // Makes durable and names every project retained so far. Returns those that could not be, by path,
+    // with why: none of them is named, their temporary files are removed. Throws nothing.
+    std::map<QString, Erreur> valider();
+
+private:
+    struct Retenu
+    {
+        QString chemin;
+        QByteArray temporaire;
+        std::vector<QByteArray> differes; // the Differee files of its folder, noted before it
+    };
+    std::mutex m_verrou;
+    std::vector<Retenu> m_retenus;
+};

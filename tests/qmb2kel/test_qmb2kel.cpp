@@ -527,9 +527,11 @@ private Q_SLOTS:
         compte.progression(0, 1, 4);
         compte.progression(1, 0, 0);
         compte.progression(1, 2, 2);
-        compte.reussite(1, QStringLiteral("/p/b/B.kel"));
+        compte.converti(1, QStringLiteral("/p/b/B.kel"));
         QCOMPARE(sortie, QString());
         compte.echec(0, Erreur(Echec::ArchiveIllisible));
+        QCOMPARE(sortie, QString());
+        compte.projetsSurDisque();
         compte.bilan();
         QCOMPARE(sortie, QStringLiteral("/p/b/B.kel\n"));
         QCOMPARE(texteErreurs, erreurs);

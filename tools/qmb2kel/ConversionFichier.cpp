@@ -15,11 +15,13 @@ namespace {
 
 QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
                  const Reglages &reglages,
-                 const std::function<void(const QString &dossierTravail)> &finLecture)
+                 const std::function<void(const QString &dossierTravail)> &finLecture,
+                 ProjetsEnAttente *enAttente = nullptr)
 {
     EspaceTemporaire espace;
     const auto lancer = [&](TravailConversion travail) {
         const QString dossierTravail = travail.repTravail;
+        travail.projetsEnAttente = enAttente;
         // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
         // that does not exist, inside the workspace.
         if (finLecture)
@@ -44,6 +46,15 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
     }
 }
 
+QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+               const Progression &progression, ProjetsEnAttente *enAttente)
+{
+    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
+                                          : SuiviConversion::Usage::Ecrire,
+                          progression);
+    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, enAttente);
+}
+
 } // namespace
 
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
@@ -51,13 +62,16 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
 {
     Arret::verifier();
     AjoutsSortie ajouts(dossierSortie);
-    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
-                                          : SuiviConversion::Usage::Ecrire,
-                          progression);
-    const QString projet =
-        executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {});
+    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, nullptr);
     ajouts.garder();
     return projet;
+}
+
+QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                           const Progression &progression, ProjetsEnAttente &enAttente)
+{
+    Arret::verifier();
+    return ecrire(fichierQmb, dossierSortie, reglages, progression, &enAttente);
 }
 
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,

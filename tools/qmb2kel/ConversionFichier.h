@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class ProjetsEnAttente;
+
 // How qmb2kel converts, whatever the menu.
 struct Reglages
 {
@@ -20,6 +22,11 @@ struct Reglages
 // after a signal. Unless it succeeds, what it added to the output folder is removed.
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                          const Progression &progression = {});
+
+// The same within a batch: the project file is left in `enAttente` under its temporary name, and what the
+// run adds to the folder is the caller's to keep or take back (AjoutsSortie, made before the call).
+QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                           const Progression &progression, ProjetsEnAttente &enAttente);
 
 // Everything but writing: unpacks the archive into a private workspace, reads Btn.ini and checks the
 // menu, then hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.

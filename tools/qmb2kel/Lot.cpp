@@ -3,6 +3,7 @@
 #include "AjoutsSortie.h"
 #include "Arret.h"
 #include "erreurs/Catalogue.h"
+#include "fichiers/EcritureAtomique.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ void CompteRendu::progression(qsizetype rang, int faits, int total)
     redessiner();
 }
 
-void CompteRendu::reussite(qsizetype rang, const QString &projet)
+void CompteRendu::converti(qsizetype rang, const QString &projet)
 {
     const std::lock_guard verrou(m_verrou);
     Etat &etat = m_etats.at(static_cast<size_t>(rang));
@@ -65,8 +66,17 @@ void CompteRendu::reussite(qsizetype rang, const QString &projet)
 void CompteRendu::echec(qsizetype rang, const Erreur &erreur)
 {
     const std::lock_guard verrou(m_verrou);
-    m_etats.at(static_cast<size_t>(rang)).erreur = erreur;
-    terminer(rang);
+    Etat &etat = m_etats.at(static_cast<size_t>(rang));
+    etat.projet.reset();
+    etat.erreur = erreur;
+    if (rang >= m_publies) {
+        terminer(rang);
+        return;
+    }
+    // Told as converted already: the failure follows.
+    effacerLigne();
+    direEchec(rang);
+    redessiner();
 }
 
 void CompteRendu::abandon(qsizetype rang)
@@ -82,17 +92,26 @@ void CompteRendu::terminer(qsizetype rang)
     effacerLigne();
     for (; m_publies < m_fichiers.size() && m_etats.at(static_cast<size_t>(m_publies)).fini; ++m_publies) {
         const Etat &etat = m_etats.at(static_cast<size_t>(m_publies));
-        if (etat.projet) {
-            if (m_terminal)
-                m_erreurs << avancement(m_publies) << Qt::endl;
-            m_sortie << *etat.projet << Qt::endl;
-        } else if (etat.erreur) {
-            m_erreurs << (m_terminal || m_fichiers.size() > 1 ? nom(m_publies) + QStringLiteral(" : ")
-                                                              : QString())
-                      << etat.erreur->enLigne() << Qt::endl;
-        }
+        if (etat.projet && m_terminal)
+            m_erreurs << avancement(m_publies) << Qt::endl;
+        else if (etat.erreur)
+            direEchec(m_publies);
     }
     redessiner();
+}
+
+void CompteRendu::direEchec(qsizetype rang)
+{
+    m_erreurs << (m_terminal || m_fichiers.size() > 1 ? nom(rang) + QStringLiteral(" : ") : QString())
+              << m_etats.at(static_cast<size_t>(rang)).erreur->enLigne() << Qt::endl;
+}
+
+void CompteRendu::projetsSurDisque()
+{
+    const std::lock_guard verrou(m_verrou);
+    for (const Etat &etat : m_etats)
+        if (etat.projet)
+            m_sortie << *etat.projet << Qt::endl;
 }
 
 void CompteRendu::bilan()
@@ -195,7 +214,8 @@ bool convertirUn(const QString &fichier, const QString &dossier, const Reglages 
         compteRendu.abandon(0);
         throw;
     }
-    compteRendu.reussite(0, projet);
+    compteRendu.converti(0, projet);
+    compteRendu.projetsSurDisque();
     return true;
 }
 
@@ -250,31 +270,52 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
     const auto refus = attribuerDossiers(fichiers, dossierParent, dossiers);
     std::optional<AjoutsSortie> ajoutsParent;
     const auto erreurParent = echecDe([&] { ajoutsParent.emplace(parent); });
-    std::atomic<bool> unConverti{false}, toutConverti{true};
+    // What each menu converted added to its folder, kept once its project is on disk.
+    std::vector<std::optional<AjoutsSortie>> ajouts(static_cast<size_t>(fichiers.size()));
+    QStringList projets(fichiers.size());
+    ProjetsEnAttente enAttente;
     repartir(fichiers.size(), taches, [&](qsizetype i) {
-        QString projet;
+        std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
         std::optional<Erreur> erreur =
             refus[static_cast<size_t>(i)] ? refus[static_cast<size_t>(i)] : erreurParent;
         try {
             if (!erreur)
                 erreur = echecDe([&] {
-                    projet =
-                        convertirFichier(fichiers.at(i), dossiers.at(i), reglages, [&](int faits, int total) {
-                            compteRendu.progression(i, faits, total);
-                        });
+                    ajoutsMenu.emplace(dossiers.at(i));
+                    projets[i] = convertirEnAttente(
+                        fichiers.at(i), dossiers.at(i), reglages,
+                        [&](int faits, int total) { compteRendu.progression(i, faits, total); }, enAttente);
                 });
         } catch (const Interruption &) {
+            ajoutsMenu.reset();
             compteRendu.abandon(i);
             return;
         }
         if (erreur) {
+            ajoutsMenu.reset();
             compteRendu.echec(i, *erreur);
-            toutConverti = false;
         } else {
-            compteRendu.reussite(i, projet);
-            unConverti = true;
+            compteRendu.converti(i, projets.at(i));
         }
     });
+
+    // One flush for the whole batch, a stopped one too: the menus already converted stay.
+    const std::map<QString, Erreur> refuses = enAttente.valider();
+    bool unConverti = false, toutConverti = true;
+    for (qsizetype i = 0; i < fichiers.size(); ++i) {
+        std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
+        if (!ajoutsMenu) {
+            toutConverti = false;
+        } else if (const auto refuse = refuses.find(projets.at(i)); refuse != refuses.end()) {
+            ajoutsMenu.reset();
+            compteRendu.echec(i, refuse->second);
+            toutConverti = false;
+        } else {
+            ajoutsMenu->garder();
+            unConverti = true;
+        }
+    }
+    compteRendu.projetsSurDisque();
     if (unConverti && ajoutsParent)
         ajoutsParent->garder();
     Arret::verifier();

@@ -14,10 +14,10 @@
 class QTextStream;
 
 // What a run over one or several archives tells. Standard output gets the project paths alone, in the
-// order of the archives, so that a script reads them line by line; standard error gets the failures, each
-// naming its file when there are several. On a terminal, each menu also gets one line on standard error,
-// updated in place while it is converted (buttons cut of all), and several end with a summary line. The
-// conversions may report from several threads at once.
+// order of the archives, once the projects are on disk, so that a script reads them line by line;
+// standard error gets the failures, each naming its file when there are several. On a terminal, each menu
+// also gets one line on standard error, updated in place while it is converted (buttons cut of all), and
+// several end with a summary line. The conversions may report from several threads at once.
 class CompteRendu
 {
 public:
@@ -26,10 +26,14 @@ public:
                 int colonnes = 80);
 
     void progression(qsizetype rang, int faits, int total);
-    void reussite(qsizetype rang, const QString &projet);
+    // Its path waits for projetsSurDisque.
+    void converti(qsizetype rang, const QString &projet);
+    // Also after converti, when its project could not be made durable.
     void echec(qsizetype rang, const Erreur &erreur);
     // Stopped by a signal: nothing more is said of it.
     void abandon(qsizetype rang);
+    // The converted menus' projects are on disk: their paths, in the order of the archives.
+    void projetsSurDisque();
     // After the last menu: on a terminal, the summary of several.
     void bilan();
 
@@ -45,6 +49,7 @@ private:
     };
 
     void terminer(qsizetype rang);
+    void direEchec(qsizetype rang);
     QString nom(qsizetype rang) const;
     QString avancement(qsizetype rang) const;
     void effacerLigne();
@@ -74,8 +79,9 @@ bool convertirUn(const QString &fichier, const QString &dossier, const Reglages 
 
 // Converts each archive into parent/<its folder name>/, `taches` at a time, going on after a failure. The
 // first archive of a folder name claims the folder: a later one of the same name is refused, never written
-// over it. Returns true when every archive was converted; throws Interruption after a signal, once the
-// menus being converted are undone.
+// over it. The projects are named together at the end, once all their files are on disk: one flush for
+// the batch. Returns true when every archive was converted; throws Interruption after a signal, once the
+// menus being converted are undone and those already converted named.
 bool convertirLot(const QStringList &fichiers, const QString &parent, const Reglages &reglages, int taches,
                   CompteRendu &compteRendu);
 

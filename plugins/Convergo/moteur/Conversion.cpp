@@ -9,10 +9,12 @@
 #include "NomsConnus.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
 #include "pagecode/PageCode.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -149,8 +151,11 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     // Everything that can refuse the menu has been checked: only now is anything written.
     EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
     m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
+    // The caller takes back the files of a failed run: no later project is to wait for them.
+    auto oublier = qScopeGuard([&] { oublierDifferes(repSortie); });
     decoupeur.ecrire();
     QString cheminProjet;
-    projet.ecrire(m_menu, espace, repSortie, cheminProjet);
+    projet.ecrire(m_menu, espace, repSortie, cheminProjet, travail.projetsEnAttente);
+    oublier.dismiss();
     return cheminProjet;
 }

@@ -66,7 +66,7 @@ QString EcrivainProjet::verifier(const Menu &menu, const FichiersConnus &espace,
 }
 
 void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
-                            QString &CheminProjet)
+                            QString &CheminProjet, ProjetsEnAttente *enAttente)
 {
     m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
     const QString fond = espace.chemin(NomsConnus::ImageNormale);
@@ -136,5 +136,13 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     // The bitmaps and copies of this run reach the disk before the project takes its name, so that the
     // project never outlives a power cut without the files it names; nothing else is waited for.
-    ecrireAtomiquement(CheminProjet, PageCode::encoder(kel.texte()), Durabilite::Ensemble);
+    const QByteArray projet = PageCode::encoder(kel.texte());
+    if (enAttente) {
+        enAttente->retenir(CheminProjet, projet);
+        return;
+    }
+    ProjetsEnAttente seul;
+    seul.retenir(CheminProjet, projet);
+    if (const auto echecs = seul.valider(); !echecs.empty())
+        throw echecs.begin()->second;
 }

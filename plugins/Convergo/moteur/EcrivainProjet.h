@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class ProjetsEnAttente;
+
 // The closing stage of a run: copies the background and the optional icon, music and filter into the
 // output folder under the names KEL expects, and writes the ".kel" project file, in Windows-1252 with
 // CR LF after every line. The project file appears whole or not at all.
@@ -24,9 +26,10 @@ public:
     // readable header, and a title that can name the file. Returns the project file's path; throws Erreur.
     QString verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie);
 
-    // CheminProjet receives the project file's path before the file is written.
+    // CheminProjet receives the project file's path before the file is written. With `enAttente`, the
+    // project file is left there; without, it is named here, once durable.
     void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
-                QString &CheminProjet);
+                QString &CheminProjet, ProjetsEnAttente *enAttente = nullptr);
 
 private:
     Statut &m_statut;
