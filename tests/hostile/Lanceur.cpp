@@ -30,12 +30,13 @@ void borner(int ressource, rlim_t valeur)
     setrlimit(ressource, &limite);
 }
 
-// From here on, this process and what it executes can start no thread: clone3 is not there (the C library
-// then falls back to clone) and clone with CLONE_THREAD fails as the kernel fails it when the user has no
-// process left. Processes, and the sanitizers' own clones, still start.
-void refuserFils()
+// From here on, this process and what it executes get the refusal: for threads, clone3 is not there (the
+// C library then falls back to clone) and clone with CLONE_THREAD fails as the kernel fails it when the
+// user has no process left; processes, and the sanitizers' own clones, still start. For flushes,
+// fdatasync fails as on a disk that cannot write.
+void refuser(Refus refus)
 {
-    sock_filter filtre[] = {
+    sock_filter fils[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
@@ -48,7 +49,19 @@ void refuserFils()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog programme{static_cast<unsigned short>(std::size(filtre)), filtre};
+    sock_filter synchronisation[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog programme =
+        refus == Refus::Fils
+            ? sock_fprog{static_cast<unsigned short>(std::size(fils)), fils}
+            : sock_fprog{static_cast<unsigned short>(std::size(synchronisation)), synchronisation};
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) != 0)
         _exit(125);
@@ -56,10 +69,10 @@ void refuserFils()
 
 } // namespace
 
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, Fils fils)
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, Refus refus)
 {
     QProcess qmb2kel;
-    qmb2kel.setChildProcessModifier([tailleMaxFichier, fils] {
+    qmb2kel.setChildProcessModifier([tailleMaxFichier, refus] {
         borner(RLIMIT_CPU, SecondesProcesseur);
         if (!SousSanitiseur)
             borner(RLIMIT_AS, OctetsMemoire);
@@ -67,8 +80,8 @@ Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, F
             std::signal(SIGXFSZ, SIG_IGN);
             borner(RLIMIT_FSIZE, rlim_t(tailleMaxFichier));
         }
-        if (fils == Fils::Refuses)
-            refuserFils();
+        if (refus != Refus::Rien)
+            refuser(refus);
     });
     qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
     qmb2kel.waitForFinished(300000);

@@ -12,15 +12,17 @@ struct Execution
     QString message() const { return erreurs.trimmed().section(u'\n', -1); }
 };
 
-// Whether the system gives qmb2kel the threads it asks for. Refused: every thread start fails with EAGAIN,
-// as when a user has used up their processes; root included, whom RLIMIT_NPROC does not bind.
-enum class Fils
+// What the system refuses qmb2kel, if anything. Threads: every thread start fails with EAGAIN, as when a
+// user has used up their processes; root included, whom RLIMIT_NPROC does not bind. Flushes: every
+// fdatasync fails with EIO, as on a failing disk, once everything was written.
+enum class Refus
 {
-    Permis,
-    Refuses,
+    Rien,
+    Fils,
+    Synchronisation,
 };
 
 // qmb2kel as a user runs it, under bounds that only runaway behaviour reaches: a minute of processor
 // time and, outside sanitizer builds (whose shadow memory needs terabytes of address space), 1.5 GiB of
 // memory. tailleMaxFichier > 0 caps every file it writes, as a full disk would (writes fail with EFBIG).
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0, Fils fils = Fils::Permis);
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0, Refus refus = Refus::Rien);

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void disquePlein();
     void dossierRetireEnCours();
     void filsRefuses();
+    void disqueEnPanneALaFin_data();
+    void disqueEnPanneALaFin();
 
 private:
     QString chemin(const QString &nom) const { return m_bac->filePath(nom); }
@@ -157,12 +159,53 @@ void TestPannes::filsRefuses()
 {
     projetAnterieur();
     const Arbre avant = arbre(sortie());
-    const Execution e = lancerQmb2kel({qmb(), sortie()}, 0, Fils::Refuses);
+    const Execution e = lancerQmb2kel({qmb(), sortie()}, 0, Refus::Fils);
     QVERIFY2(e.termine, qPrintable(e.erreurs));
     QCOMPARE(e.code, 1);
     QVERIFY2(e.sortie.isEmpty(), "no project path is printed");
     QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 : ").arg(int(Echec::RessourceRefusee))),
              qPrintable(e.erreurs));
+    QCOMPARE(arbre(sortie()), avant);
+    QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());
+}
+
+// Everything is written, and the flush that makes the projects durable fails: no project is named, none is
+// reported converted, and the failure is the catalogue's. Alone, the earlier project stays whole; in a
+// batch, every menu's files and folders go.
+void TestPannes::disqueEnPanneALaFin_data()
+{
+    QTest::addColumn<bool>("lot");
+    QTest::newRow("un menu") << false;
+    QTest::newRow("deux menus, -j 2") << true;
+}
+
+void TestPannes::disqueEnPanneALaFin()
+{
+    QFETCH(bool, lot);
+    projetAnterieur();
+    const Arbre avant = arbre(sortie());
+    if (!lot) {
+        echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}, 0, Refus::Synchronisation),
+                             Echec::ErreurEntreeSortie, avant);
+        return;
+    }
+    const QString second = chemin(QStringLiteral("second.qmb"));
+    QVERIFY(QFile::copy(qmb(), second));
+    const QString parent = chemin(QStringLiteral("parent"));
+    const Execution e = lancerQmb2kel(
+        {QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("-o"), parent, qmb(), second}, 0,
+        Refus::Synchronisation);
+    QVERIFY(e.termine);
+    QCOMPARE(e.code, 1);
+    QVERIFY2(e.sortie.isEmpty(), "no project path is printed");
+    const QStringList lignes = e.erreurs.trimmed().split(u'\n');
+    const QString echec = QStringLiteral(" : Erreur n°%1 : %2")
+                              .arg(static_cast<int>(Echec::ErreurEntreeSortie))
+                              .arg(descriptionDe(Echec::ErreurEntreeSortie));
+    QCOMPARE(lignes.size(), 2);
+    QVERIFY2(lignes.at(0).startsWith(qmb() + echec), qPrintable(e.erreurs));
+    QVERIFY2(lignes.at(1).startsWith(second + echec), qPrintable(e.erreurs));
+    QVERIFY2(!QFileInfo::exists(parent), "the parent made for the batch goes with its menus");
     QCOMPARE(arbre(sortie()), avant);
     QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,36 @@ bool espacesRetires()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty();
 }
+
+// A terminal that raises a signal once a given text was written to it: a point in a run that its
+// progress line marks.
+class TerminalDeclencheur : public QIODevice
+{
+public:
+    TerminalDeclencheur(const QString &declencheur, int signal)
+        : m_declencheur(declencheur.toUtf8()), m_signal(signal)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 writeData(const char *octets, qint64 taille) override
+    {
+        m_texte.append(octets, taille);
+        if (!m_leve && m_texte.contains(m_declencheur)) {
+            m_leve = true;
+            std::raise(m_signal);
+        }
+        return taille;
+    }
+    qint64 readData(char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_declencheur;
+    int m_signal;
+    QByteArray m_texte;
+    bool m_leve = false;
+};
 
 } // namespace
 
@@ -350,6 +381,41 @@ private Q_SLOTS:
         QCOMPARE(waitpid(enfant, &statut, 0), enfant);
         QVERIFY(WIFSIGNALED(statut));
         QCOMPARE(WTERMSIG(statut), signal);
+    }
+
+    // A batch stopped in its second menu: the first, converted already, is named whole and told; the
+    // second's files and folder go; no temporary file stays.
+    void interruptionDUnLot()
+    {
+        QTemporaryDir dossier;
+        const QString premier = dossier.filePath(QStringLiteral("premier.qmb"));
+        const QString second = dossier.filePath(QStringLiteral("second.qmb"));
+        ecrireFichier(premier, menu(QStringLiteral("Premier"), 4));
+        ecrireFichier(second, menu(QStringLiteral("Second"), 8));
+        const QString reference = dossier.filePath(QStringLiteral("reference"));
+        convertirFichier(premier, reference, Reglages{});
+        const QString parent = dossier.filePath(QStringLiteral("parent"));
+
+        Arret::installer();
+        TerminalDeclencheur terminal(QStringLiteral("[2/2] %1 : 3/").arg(second), SIGINT);
+        QString sortie;
+        QTextStream fluxSortie(&sortie), fluxTerminal(&terminal);
+        // Wide enough for the whole of the temporary paths.
+        CompteRendu compteRendu({premier, second}, true, fluxSortie, fluxTerminal, 1000);
+        int recu = 0;
+        try {
+            convertirLot({premier, second}, parent, Reglages{}, 1, compteRendu);
+        } catch (const Interruption &interruption) {
+            recu = interruption.signal();
+        }
+        Arret::oublier();
+        std::signal(SIGINT, SIG_DFL);
+        QCOMPARE(recu, SIGINT);
+        QCOMPARE(sortie, parent + QStringLiteral("/premier/Premier.kel\n"));
+        QCOMPARE(arbre(parent + QStringLiteral("/premier")), arbre(reference));
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("premier")});
+        QVERIFY(espacesRetires());
     }
 
     // Everything but writing: one line per menu and a summary, exit 1 when one would fail, nothing written
