@@ -47,13 +47,13 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
 } // namespace
 
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                         const Progression &progression)
+                         const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
     AjoutsSortie ajouts(dossierSortie);
     SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
                                           : SuiviConversion::Usage::Ecrire,
-                          progression);
+                          progression, avertissement);
     const QString projet =
         executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {});
     ajouts.garder();

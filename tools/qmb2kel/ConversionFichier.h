@@ -17,9 +17,10 @@ struct Reglages
 
 // What qmb2kel does with a menu and its output folder: creates the folder, unpacks the archive into a
 // private workspace and converts it. Returns the project file's path; throws Erreur, or Interruption
-// after a signal. Unless it succeeds, what it added to the output folder is removed.
+// after a signal. Unless it succeeds, what it added to the output folder is removed. Warnings go to
+// `avertissement`, or else to standard error.
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                         const Progression &progression = {});
+                         const Progression &progression = {}, const Avertissement &avertissement = {});
 
 // Everything but writing: unpacks the archive into a private workspace, reads Btn.ini and checks the
 // menu, then hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.

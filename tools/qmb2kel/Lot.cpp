@@ -53,6 +53,14 @@ void CompteRendu::progression(qsizetype rang, int faits, int total)
     redessiner();
 }
 
+void CompteRendu::avertissement(qsizetype rang, const QString &texte)
+{
+    const std::lock_guard verrou(m_verrou);
+    effacerLigne();
+    m_erreurs << prefixe(rang) << QStringLiteral("Attention : ") << texte << Qt::endl;
+    redessiner();
+}
+
 void CompteRendu::reussite(qsizetype rang, const QString &projet)
 {
     const std::lock_guard verrou(m_verrou);
@@ -87,9 +95,7 @@ void CompteRendu::terminer(qsizetype rang)
                 m_erreurs << avancement(m_publies) << Qt::endl;
             m_sortie << *etat.projet << Qt::endl;
         } else if (etat.erreur) {
-            m_erreurs << (m_terminal || m_fichiers.size() > 1 ? nom(m_publies) + QStringLiteral(" : ")
-                                                              : QString())
-                      << etat.erreur->enLigne() << Qt::endl;
+            m_erreurs << prefixe(m_publies) << etat.erreur->enLigne() << Qt::endl;
         }
     }
     redessiner();
@@ -118,6 +124,12 @@ QString CompteRendu::nom(qsizetype rang) const
     if (!m_terminal || m_fichiers.size() < 2)
         return fichier;
     return QStringLiteral("[%1/%2] %3").arg(rang + 1).arg(m_fichiers.size()).arg(fichier);
+}
+
+// What a failure or a warning is named after: its menu, unless a single one goes to a pipe.
+QString CompteRendu::prefixe(qsizetype rang) const
+{
+    return m_terminal || m_fichiers.size() > 1 ? nom(rang) + QStringLiteral(" : ") : QString();
 }
 
 QString CompteRendu::avancement(qsizetype rang) const
@@ -184,9 +196,10 @@ bool convertirUn(const QString &fichier, const QString &dossier, const Reglages 
     QString projet;
     try {
         if (const auto erreur = echecDe([&] {
-                projet = convertirFichier(fichier, dossier, reglages, [&](int faits, int total) {
-                    compteRendu.progression(0, faits, total);
-                });
+                projet = convertirFichier(
+                    fichier, dossier, reglages,
+                    [&](int faits, int total) { compteRendu.progression(0, faits, total); },
+                    [&](const QString &texte) { compteRendu.avertissement(0, texte); });
             })) {
             compteRendu.echec(0, *erreur);
             return false;
@@ -258,10 +271,10 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
         try {
             if (!erreur)
                 erreur = echecDe([&] {
-                    projet =
-                        convertirFichier(fichiers.at(i), dossiers.at(i), reglages, [&](int faits, int total) {
-                            compteRendu.progression(i, faits, total);
-                        });
+                    projet = convertirFichier(
+                        fichiers.at(i), dossiers.at(i), reglages,
+                        [&](int faits, int total) { compteRendu.progression(i, faits, total); },
+                        [&](const QString &texte) { compteRendu.avertissement(i, texte); });
                 });
         } catch (const Interruption &) {
             compteRendu.abandon(i);
