@@ -82,15 +82,15 @@ def boutons_du_menu(btn_ini):
     return [tuple(valeurs[i:i + 4]) for i in range(0, len(valeurs), 4)]
 
 
-def plancher(construction, travail, menu, tailles):
+def plancher(construction, travail, menu, tailles, durable=False):
     """The floor's script: unpack, decode each state picture whole once, write as many files and bytes
-    as we do from memory in one process."""
+    as we do from memory in one process; durable, then make them durable as qmb2kel does."""
     paquet, copie = travail / "paquet", travail / "plancher"
     script = travail / "plancher.sh"
     lignes = [f"mkdir -p {paquet} {copie}", f"bsdtar -xf {shlex.quote(str(menu))} -C {paquet}"]
     lignes += [f"djpeg -outfile /dev/null {paquet}/{image}" for image, _ in ETATS]
-    lignes.append(shlex.join([str(construction / "bench" / "ecrire-fichiers"), str(copie)] +
-                             [str(t) for t in tailles]))
+    lignes.append(shlex.join([str(construction / "bench" / "ecrire-fichiers")] +
+                             (["--durable"] if durable else []) + [str(copie)] + [str(t) for t in tailles]))
     script.write_text("set -e\n" + "\n".join(lignes) + "\n")
     return ["sh", str(script)], ["rm", "-rf", str(paquet), str(copie)]
 
@@ -106,8 +106,10 @@ def ours_et_plancher(construction, travail, menu, executions):
     tailles = [f.stat().st_size for f in sorted(sortie.iterdir())]
     commande, vider = plancher(construction, travail, menu, tailles)
     floor, _ = mediane(commande, travail, vider, executions)
-    return {"ours": ours, "processeur": processeur, "floor": floor, "memoire": memoire / 1024,
-            "fichiers": len(tailles), "octets": sum(tailles)}
+    commande, vider = plancher(construction, travail, menu, tailles, durable=True)
+    durable, _ = mediane(commande, travail, vider, executions)
+    return {"ours": ours, "processeur": processeur, "floor": floor, "durable": durable,
+            "memoire": memoire / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
 
 
 def mesurer(construction, travail, menu):
@@ -140,18 +142,20 @@ def tableau(entetes, lignes):
 def rapport_suite(couvertures, memoires):
     """The menus that cover more or less of the picture, and peak memory by picture size."""
     lignes = [[f"{pc} %", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB", f"{m['ours']:.3f}",
-               f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}", f"{m['memoire']:.0f}"]
+               f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
+               f"{m['memoire']:.0f}"]
               for pc, m in couvertures.items()]
     texte = ["", tableau(["101 buttons on 1920x1080 covering", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Peak (MiB)"], lignes), ""]
+                          "Ours / floor", "Ours / durable floor", "Peak (MiB)"], lignes), ""]
     lignes = []
     for (boutons, largeur, hauteur), m in memoires.items():
         images = 3 * largeur * hauteur * 4 / 2**20
         lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}",
-                       f"{m['memoire']:.0f}", f"{images:.0f}"])
+                       f"{m['ours'] / m['durable']:.2f}", f"{m['memoire']:.0f}", f"{images:.0f}"])
     texte.append(tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Peak (MiB)", "3 pictures decoded whole (MiB)"], lignes))
+                          "Ours / floor", "Ours / durable floor", "Peak (MiB)", "3 pictures decoded whole (MiB)"],
+                         lignes))
     return "\n".join(texte) + "\n"
 
 
@@ -159,12 +163,13 @@ def rapport(mesures):
     lignes = []
     for (boutons, largeur, hauteur), m in mesures.items():
         lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
-                       f"{m['ours']:.3f}", f"{m['floor']:.3f}",
+                       f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['durable']:.3f}",
                        f"{m['main']:.1f}" + (" *" if m["extrapole"] else ""),
-                       f"{m['ours'] / m['floor']:.2f}", f"{m['main'] / m['ours']:.0f}",
-                       f"{m['memoire']:.0f}"])
+                       f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
+                       f"{m['main'] / m['ours']:.0f}", f"{m['memoire']:.0f}"])
     texte = [tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
-                      "By hand (s)", "Ours / floor", "By hand / ours", "Peak (MiB)"], lignes),
+                      "Durable floor (s)", "By hand (s)", "Ours / floor", "Ours / durable floor",
+                      "By hand / ours", "Peak (MiB)"], lignes),
              "", f"Medians of {EXECUTIONS} runs. * By hand: the first {BITMAPS_A_LA_MAIN} bitmaps timed, "
                  "extrapolated linearly to all of them.", ""]
 
@@ -208,7 +213,7 @@ def main():
     travail = construction / "bench"
     menus = travail / "menus"
     menus.mkdir(parents=True, exist_ok=True)
-    executer(["c++", "-O2", "-std=c++20", "-o", str(travail / "ecrire-fichiers"),
+    executer(["c++", "-O2", "-std=c++20", "-pthread", "-o", str(travail / "ecrire-fichiers"),
               str(Path(__file__).resolve().parent / "ecrire-fichiers.cpp")])
     # qmb2kel unpacks into the temporary folder: the same file system as the floor's, and no one else's.
     for nom in ("tmp", "runtime"):

@@ -56,7 +56,7 @@ void decoupe(const QByteArray &entree)
         const ZoneBitmap zone =
             zoneBitmap(source.size(), TX, TY, TWidth, THeight, f, QStringLiteral("Bouton0_normal.bmp"));
         const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
-        EcrivainBmp().preparer(zone, fichier);
+        EcrivainBmp(FacteursEcran{}).preparer(zone, fichier);
         for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
             EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
     } catch (const Erreur &erreur) {

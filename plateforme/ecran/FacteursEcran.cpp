@@ -1,7 +1,7 @@
 #include "FacteursEcran.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCoreApplication>
+#include <QVariant>
 
 #include <cmath>
 
@@ -11,19 +11,30 @@ std::optional<FacteursEcran> &imposes()
     static std::optional<FacteursEcran> facteurs;
     return facteurs;
 }
+
+// As a new picture gets it: whole dots per inch, in dots per metre.
+int pointsParMetre(double pointsParPouce)
+{
+    return static_cast<int>(std::lround(std::lround(pointsParPouce) * 100 / 2.54));
+}
 } // namespace
 
 FacteursEcran FacteursEcran::courants()
 {
     if (imposes())
         return *imposes();
-    const QScreen *ecran = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                               ? QGuiApplication::primaryScreen()
-                               : nullptr;
-    if (!ecran || ecran->logicalDotsPerInchX() <= 0 || ecran->logicalDotsPerInchY() <= 0)
+    // The screen is read through Qt's properties: this library, and the command-line programs over it,
+    // then load no Qt Gui, whose libraries cost more to load than a whole conversion of a small menu.
+    const QCoreApplication *application = QCoreApplication::instance();
+    const QObject *ecran = application ? application->property("primaryScreen").value<QObject *>() : nullptr;
+    if (!ecran)
         return {};
-    return {static_cast<float>(1440.0 / ecran->logicalDotsPerInchX()),
-            static_cast<float>(1440.0 / ecran->logicalDotsPerInchY())};
+    const double x = ecran->property("logicalDotsPerInchX").toDouble();
+    const double y = ecran->property("logicalDotsPerInchY").toDouble();
+    if (x <= 0 || y <= 0)
+        return {};
+    return {static_cast<float>(1440.0 / x), static_cast<float>(1440.0 / y), pointsParMetre(x),
+            pointsParMetre(y)};
 }
 
 void FacteursEcran::imposer(std::optional<FacteursEcran> facteurs)

@@ -84,6 +84,11 @@ etape "qmb2kel installé, sur le menu d'exemple"
 projet=$(env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" "$exemple" "$travail/qmb2kel" | tail -n 1)
 [ -f "$projet" ] || echec "qmb2kel n'a pas donné de projet"
 identiques "$travail/reference" "$travail/qmb2kel" "qmb2kel installé"
+# The preview's module is loaded from beside the installed libraries, not from the build.
+env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" --apercu "$travail/apercu.png" "$exemple" ||
+    echec "qmb2kel --apercu installé"
+[ "$(head -c 8 "$travail/apercu.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    echec "qmb2kel --apercu n'a pas écrit de PNG"
 
 etape "Complétion bash de qmb2kel"
 "$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"

@@ -1,6 +1,7 @@
 #include "ecran/FacteursEcran.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QtTest>
 
 class TestFacteursEcran : public QObject
@@ -10,13 +11,17 @@ class TestFacteursEcran : public QObject
 private Q_SLOTS:
     void init() { FacteursEcran::imposer(std::nullopt); }
 
-    // The offscreen screen has 96 dpi, as most desktops the menus were drawn on.
+    // The offscreen screen has 96 dpi, as most desktops the menus were drawn on; the bitmaps' resolution
+    // is the one Qt gives a new picture on that screen, read without linking Qt Gui into the library.
     void parDefautSurEcranOffscreen()
     {
         QVERIFY(QGuiApplication::primaryScreen());
         const FacteursEcran facteurs = FacteursEcran::courants();
         QCOMPARE(facteurs.horizontal, 15.0f);
         QCOMPARE(facteurs.vertical, 15.0f);
+        const QImage nouvelle(1, 1, QImage::Format_RGB32);
+        QCOMPARE(facteurs.pointsParMetreX, nouvelle.dotsPerMeterX());
+        QCOMPARE(facteurs.pointsParMetreY, nouvelle.dotsPerMeterY());
     }
 
     // Sizes in twips reach the screen as whole pixels, each axis by its own factor, halves away from zero.

@@ -603,6 +603,36 @@ private Q_SLOTS:
         QCOMPARE(texteErreurs, erreurs);
     }
 
+    // A warning during a batch on a terminal clears the line under way and draws it again after; in a pipe
+    // it is the bare line, named after its menu when there are several.
+    void avertissementPendantLaProgression_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QStringList>("fichiers");
+        QTest::addColumn<QString>("erreurs");
+        const QString efface = QStringLiteral("\r\033[K");
+        QTest::newRow("terminal") << true << QStringList{"a.qmb", "b.qmb"}
+                                  << QStringLiteral("[1/2] a.qmb : 1/4 boutons") + efface +
+                                         QStringLiteral("[2/2] b.qmb : Attention : sans titre\n"
+                                                        "[1/2] a.qmb : 1/4 boutons");
+        QTest::newRow("tube, plusieurs menus")
+            << false << QStringList{"a.qmb", "b.qmb"} << QStringLiteral("b.qmb : Attention : sans titre\n");
+        QTest::newRow("tube, un menu")
+            << false << QStringList{"b.qmb"} << QStringLiteral("Attention : sans titre\n");
+    }
+    void avertissementPendantLaProgression()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(QStringList, fichiers);
+        QString sortie, texteErreurs;
+        QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
+        CompteRendu compte(fichiers, terminal, fluxSortie, fluxErreurs);
+        if (fichiers.size() > 1)
+            compte.progression(0, 1, 4);
+        compte.avertissement(fichiers.size() - 1, QStringLiteral("sans titre"));
+        QTEST(texteErreurs, "erreurs");
+    }
+
     // A line updated in place never wraps: cut to the terminal's width.
     void compteRenduEtroit()
     {

@@ -81,7 +81,7 @@ Arbre arbre(const QString &racine)
 void encoderBmp(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier)
 {
     const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
-    EcrivainBmp().preparer(zone, fichier);
+    EcrivainBmp(FacteursEcran{}).preparer(zone, fichier);
     for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
         EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
 }

@@ -47,31 +47,33 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
 }
 
 QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-               const Progression &progression, ProjetsEnAttente *enAttente)
+               const Progression &progression, const Avertissement &avertissement,
+               ProjetsEnAttente *enAttente)
 {
     SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
                                           : SuiviConversion::Usage::Ecrire,
-                          progression);
+                          progression, avertissement);
     return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, enAttente);
 }
 
 } // namespace
 
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                         const Progression &progression)
+                         const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
     AjoutsSortie ajouts(dossierSortie);
-    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, nullptr);
+    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, nullptr);
     ajouts.garder();
     return projet;
 }
 
 QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                           const Progression &progression, ProjetsEnAttente &enAttente)
+                           const Progression &progression, const Avertissement &avertissement,
+                           ProjetsEnAttente &enAttente)
 {
     Arret::verifier();
-    return ecrire(fichierQmb, dossierSortie, reglages, progression, &enAttente);
+    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, &enAttente);
 }
 
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,

@@ -19,14 +19,16 @@ struct Reglages
 
 // What qmb2kel does with a menu and its output folder: creates the folder, unpacks the archive into a
 // private workspace and converts it. Returns the project file's path; throws Erreur, or Interruption
-// after a signal. Unless it succeeds, what it added to the output folder is removed.
+// after a signal. Unless it succeeds, what it added to the output folder is removed. Warnings go to
+// `avertissement`, or else to standard error.
 QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                         const Progression &progression = {});
+                         const Progression &progression = {}, const Avertissement &avertissement = {});
 
 // The same within a batch: the project file is left in `enAttente` under its temporary name, and what the
 // run adds to the folder is the caller's to keep or take back (AjoutsSortie, made before the call).
 QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-                           const Progression &progression, ProjetsEnAttente &enAttente);
+                           const Progression &progression, const Avertissement &avertissement,
+                           ProjetsEnAttente &enAttente);
 
 // Everything but writing: unpacks the archive into a private workspace, reads Btn.ini and checks the
 // menu, then hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.

@@ -54,6 +54,14 @@ void CompteRendu::progression(qsizetype rang, int faits, int total)
     redessiner();
 }
 
+void CompteRendu::avertissement(qsizetype rang, const QString &texte)
+{
+    const std::lock_guard verrou(m_verrou);
+    effacerLigne();
+    m_erreurs << prefixe(rang) << QStringLiteral("Attention : ") << texte << Qt::endl;
+    redessiner();
+}
+
 void CompteRendu::converti(qsizetype rang, const QString &projet)
 {
     const std::lock_guard verrou(m_verrou);
@@ -102,8 +110,7 @@ void CompteRendu::terminer(qsizetype rang)
 
 void CompteRendu::direEchec(qsizetype rang)
 {
-    m_erreurs << (m_terminal || m_fichiers.size() > 1 ? nom(rang) + QStringLiteral(" : ") : QString())
-              << m_etats.at(static_cast<size_t>(rang)).erreur->enLigne() << Qt::endl;
+    m_erreurs << prefixe(rang) << m_etats.at(static_cast<size_t>(rang)).erreur->enLigne() << Qt::endl;
 }
 
 void CompteRendu::projetsSurDisque()
@@ -137,6 +144,12 @@ QString CompteRendu::nom(qsizetype rang) const
     if (!m_terminal || m_fichiers.size() < 2)
         return fichier;
     return QStringLiteral("[%1/%2] %3").arg(rang + 1).arg(m_fichiers.size()).arg(fichier);
+}
+
+// What a failure or a warning is named after: its menu, unless a single one goes to a pipe.
+QString CompteRendu::prefixe(qsizetype rang) const
+{
+    return m_terminal || m_fichiers.size() > 1 ? nom(rang) + QStringLiteral(" : ") : QString();
 }
 
 QString CompteRendu::avancement(qsizetype rang) const
@@ -203,9 +216,10 @@ bool convertirUn(const QString &fichier, const QString &dossier, const Reglages 
     QString projet;
     try {
         if (const auto erreur = echecDe([&] {
-                projet = convertirFichier(fichier, dossier, reglages, [&](int faits, int total) {
-                    compteRendu.progression(0, faits, total);
-                });
+                projet = convertirFichier(
+                    fichier, dossier, reglages,
+                    [&](int faits, int total) { compteRendu.progression(0, faits, total); },
+                    [&](const QString &texte) { compteRendu.avertissement(0, texte); });
             })) {
             compteRendu.echec(0, *erreur);
             return false;
@@ -284,7 +298,8 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
                     ajoutsMenu.emplace(dossiers.at(i));
                     projets[i] = convertirEnAttente(
                         fichiers.at(i), dossiers.at(i), reglages,
-                        [&](int faits, int total) { compteRendu.progression(i, faits, total); }, enAttente);
+                        [&](int faits, int total) { compteRendu.progression(i, faits, total); },
+                        [&](const QString &texte) { compteRendu.avertissement(i, texte); }, enAttente);
                 });
         } catch (const Interruption &) {
             ajoutsMenu.reset();

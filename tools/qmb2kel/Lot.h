@@ -26,6 +26,9 @@ public:
                 int colonnes = 80);
 
     void progression(qsizetype rang, int faits, int total);
+    // At once, on standard error: the line under way is cleared first and drawn again after, so that the
+    // two never mix; named after its menu as a failure is.
+    void avertissement(qsizetype rang, const QString &texte);
     // Its path waits for projetsSurDisque.
     void converti(qsizetype rang, const QString &projet);
     // Also after converti, when its project could not be made durable.
@@ -51,6 +54,7 @@ private:
     void terminer(qsizetype rang);
     void direEchec(qsizetype rang);
     QString nom(qsizetype rang) const;
+    QString prefixe(qsizetype rang) const;
     QString avancement(qsizetype rang) const;
     void effacerLigne();
     void redessiner();

@@ -26,8 +26,8 @@ QString autreProjet(const QString &cheminProjet)
 
 } // namespace
 
-SuiviConversion::SuiviConversion(Usage usage, Progression progression)
-    : m_usage(usage), m_progression(std::move(progression))
+SuiviConversion::SuiviConversion(Usage usage, Progression progression, Avertissement avertissement)
+    : m_usage(usage), m_progression(std::move(progression)), m_avertissement(std::move(avertissement))
 {
 }
 
@@ -75,5 +75,7 @@ void SuiviConversion::signaler()
 
 void SuiviConversion::avertir(const QString &texte)
 {
+    if (m_avertissement)
+        return m_avertissement(texte);
     std::fprintf(stderr, "Attention : %s\n", texte.toLocal8Bit().constData());
 }

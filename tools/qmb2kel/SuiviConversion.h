@@ -10,6 +10,8 @@
 
 // How far the run of one menu is: buttons cut so far, of how many.
 using Progression = std::function<void(int faits, int total)>;
+// A warning about the menu, the text without its "Attention : ".
+using Avertissement = std::function<void(const QString &texte)>;
 
 // Thrown once Btn.ini is read and checked, when the run is only there to look at the menu.
 struct LectureFinie
@@ -29,12 +31,12 @@ public:
         Examiner,
     };
 
-    SuiviConversion(Usage usage, Progression progression);
+    SuiviConversion(Usage usage, Progression progression, Avertissement avertissement = {});
 
     void mess(const QString &m) override;
     void avantEcriture(const Menu &menu, const QString &cheminProjet) override;
-    // On standard error, terminal or not, even with -q: the project is made, but perhaps not as its author
-    // meant.
+    // To `avertissement`, or else on standard error, terminal or not, even with -q: the project is made,
+    // but perhaps not as its author meant.
     void avertir(const QString &texte) override;
 
     // What the run read, once it stopped with LectureFinie.
@@ -45,6 +47,7 @@ private:
 
     Usage m_usage;
     Progression m_progression;
+    Avertissement m_avertissement;
     Menu m_menu;
     int m_total = 0;
     std::bitset<std::tuple_size_v<TableBoutons>> m_commences;

@@ -2,7 +2,7 @@
 // qmb2kel --apercu FICHIER.png FICHIER.qmb: converts .qmb menus into KEL projects, or looks at them,
 // without a window and without any display.
 
-#include "Apercu.h"
+#include "ApercuAChargement.h"
 #include "Arret.h"
 #include "ConversionFichier.h"
 #include "Lot.h"
@@ -51,7 +51,7 @@ int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
 {
     try {
         examinerFichier(fichier, reglages, [&](const Menu &menu, const QString &dossierTravail) {
-            ecrireApercu(dossierTravail, menu, reglages.facteurs, png);
+            ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, png);
         });
         return 0;
     } catch (const Interruption &) {
@@ -66,9 +66,9 @@ int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
 
 int main(int argc, char *argv[])
 {
-    // No display, no platform plugin and no font: pictures are decoded and drawn in memory. A picture
-    // without a resolution of its own then gets 96 dpi, as on the screen the factors stand for by default,
-    // so that its bitmaps' headers are those Passerel writes there.
+    // No display, no platform plugin, no font and no Qt Gui but for --apercu's module: pictures are decoded
+    // and drawn in memory. A preview of a picture without a resolution of its own then gets 96 dpi, as the
+    // bitmaps' headers do, those Passerel writes on a screen of 96 dpi.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication application(argc, argv);
     traduireQtEnFrancais();

@@ -94,7 +94,7 @@ void Decoupeur::ecrire()
         bitmapsEcrits.push_back(bitmap.promesse.get_future());
     }
 
-    const EcrivainBmp ecrivain;
+    const EcrivainBmp ecrivain(m_facteurs);
     std::atomic<bool> arret = false;
     std::vector<std::thread> fils;
     // On a failure the other pictures stop at their next row; none outlives the run.

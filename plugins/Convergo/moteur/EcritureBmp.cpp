@@ -1,6 +1,5 @@
 #include "EcritureBmp.h"
 
-#include <QImage>
 #include <QtEndian>
 
 #include <cstring>
@@ -22,13 +21,6 @@ template <typename T> char *poser(char *position, T valeur)
 }
 
 } // namespace
-
-EcrivainBmp::EcrivainBmp()
-{
-    const QImage nouvelle(1, 1, QImage::Format_RGB32);
-    m_pointsParMetreX = nouvelle.dotsPerMeterX();
-    m_pointsParMetreY = nouvelle.dotsPerMeterY();
-}
 
 void EcrivainBmp::preparer(const ZoneBitmap &zone, QByteArray &fichier) const
 {

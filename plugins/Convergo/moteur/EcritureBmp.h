@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ecran/FacteursEcran.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -19,9 +21,11 @@ struct ZoneBitmap
 class EcrivainBmp
 {
 public:
-    // The resolution written in the header is the one QImage gives a new picture, which follows the
-    // screen: read once here rather than for every bitmap.
-    EcrivainBmp();
+    // The resolution written in every header is the one the screen gives a new picture.
+    explicit EcrivainBmp(const FacteursEcran &ecran)
+        : m_pointsParMetreX(ecran.pointsParMetreX), m_pointsParMetreY(ecran.pointsParMetreY)
+    {
+    }
 
     // Makes `fichier` the whole file with every pixel white; its storage is reused when it has some.
     void preparer(const ZoneBitmap &zone, QByteArray &fichier) const;
