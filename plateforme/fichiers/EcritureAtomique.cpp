@@ -139,7 +139,7 @@ std::vector<QByteArray> prendreFichiers(const QByteArray &dossier)
     return pris;
 }
 
-// The temporary file beside the target, removed unless it has replaced the target.
+// The temporary file beside the target, removed unless it has replaced the target or been handed over.
 class Temporaire
 {
 public:
