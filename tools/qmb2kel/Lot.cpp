@@ -286,7 +286,8 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
     const auto erreurParent = echecDe([&] { ajoutsParent.emplace(parent); });
     // What each menu converted added to its folder, kept once its project is on disk.
     std::vector<std::optional<AjoutsSortie>> ajouts(static_cast<size_t>(fichiers.size()));
-    QStringList projets(fichiers.size());
+    // Written from the threads, each at its own index: no shared copy to detach.
+    std::vector<QString> projets(static_cast<size_t>(fichiers.size()));
     ProjetsEnAttente enAttente;
     repartir(fichiers.size(), taches, [&](qsizetype i) {
         std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
@@ -296,7 +297,7 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
             if (!erreur)
                 erreur = echecDe([&] {
                     ajoutsMenu.emplace(dossiers.at(i));
-                    projets[i] = convertirEnAttente(
+                    projets[static_cast<size_t>(i)] = convertirEnAttente(
                         fichiers.at(i), dossiers.at(i), reglages,
                         [&](int faits, int total) { compteRendu.progression(i, faits, total); },
                         [&](const QString &texte) { compteRendu.avertissement(i, texte); }, enAttente);
@@ -310,7 +311,7 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
             ajoutsMenu.reset();
             compteRendu.echec(i, *erreur);
         } else {
-            compteRendu.converti(i, projets.at(i));
+            compteRendu.converti(i, projets.at(static_cast<size_t>(i)));
         }
     });
 
@@ -321,7 +322,8 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
         std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
         if (!ajoutsMenu) {
             toutConverti = false;
-        } else if (const auto refuse = refuses.find(projets.at(i)); refuse != refuses.end()) {
+        } else if (const auto refuse = refuses.find(projets.at(static_cast<size_t>(i)));
+                   refuse != refuses.end()) {
             ajoutsMenu.reset();
             compteRendu.echec(i, refuse->second);
             toutConverti = false;
