@@ -48,7 +48,7 @@ public:
     // Writes the file beside `chemin` under its temporary name; throws Erreur.
     void retenir(const QString &chemin, const QByteArray &contenu);
     // Makes durable and names every project retained so far. Returns those that could not be, by path,
-    // with why: none of them is named, their temporary files are removed. Throws nothing.
+    // with why: none of them is named, their temporary files are removed. Throws only for want of memory.
     std::map<QString, Erreur> valider();
 
 private:
