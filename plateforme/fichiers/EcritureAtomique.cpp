@@ -374,14 +374,15 @@ std::map<QString, Erreur> ProjetsEnAttente::valider()
     }
     synchroniserDossiers();
 
-    // A project that failed is not left behind, under either name: its run failed.
+    // A project that failed goes with its temporary name. One already named may have replaced an earlier
+    // project: it stays, and the caller, who knows what its run added to the folder, takes back the rest.
     std::map<QString, Erreur> refuses;
     for (size_t i = 0; i < m_retenus.size(); ++i) {
         if (!echecs[i])
             continue;
-        const Retenu &retenu = m_retenus[i];
-        ::unlink(nommes[i] ? QFile::encodeName(retenu.chemin).constData() : retenu.temporaire.constData());
-        refuses.emplace(retenu.chemin, *echecs[i]);
+        if (!nommes[i])
+            ::unlink(m_retenus[i].temporaire.constData());
+        refuses.emplace(m_retenus[i].chemin, *echecs[i]);
     }
     m_retenus.clear();
     return refuses;

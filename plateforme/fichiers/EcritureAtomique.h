@@ -48,7 +48,9 @@ public:
     // Writes the file beside `chemin` under its temporary name; throws Erreur.
     void retenir(const QString &chemin, const QByteArray &contenu);
     // Makes durable and names every project retained so far. Returns those that could not be, by path,
-    // with why: none of them is named, their temporary files are removed. Throws only for want of memory.
+    // with why: their temporary files are removed; one is named only when its folder alone failed to
+    // reach the disk after the rename, so that a project it replaced is not lost without a successor.
+    // Throws only for want of memory.
     std::map<QString, Erreur> valider();
 
 private:
