@@ -1,5 +1,6 @@
 #include "DecodeurJpeg.h"
 
+#include "SourceJpeg.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
 
@@ -139,7 +140,7 @@ DecodeurJpeg::DecodeurJpeg(const QString &chemin) : m_etat(std::make_unique<Etat
         e.cree = true;
         e.info.mem->max_memory_to_use = MemoireMax;
         e.info.progress = &e.progression;
-        jpeg_stdio_src(&e.info, e.fichier);
+        lireDepuisFichier(&e.info, e.fichier);
         jpeg_read_header(&e.info, TRUE);
         // Qt reads CMYK and YCCK as CMYK and converts them itself; every other kind the library converts.
         e.cmjn = e.info.jpeg_color_space == JCS_CMYK || e.info.jpeg_color_space == JCS_YCCK;
