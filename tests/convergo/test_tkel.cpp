@@ -95,6 +95,20 @@ class TestTKEL : public QObject
         return resultat;
     }
 
+    // A new output folder, as Passerel makes one before it calls; empty when it cannot be made.
+    QString dossierNeuf(const QString &nom) const
+    {
+        const QString dossier = m_sortie.filePath(nom);
+        return QDir().mkdir(dossier) ? dossier : QString();
+    }
+
+    // The caller's window, shown and active, as Passerel's is when it calls.
+    static bool montrerActive(QWidget &fenetre)
+    {
+        fenetre.show();
+        return QTest::qWaitForWindowActive(&fenetre);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -113,8 +127,8 @@ private Q_SLOTS:
     void succes()
     {
         BoiteEnregistree boite;
-        QString repSortie = m_sortie.filePath(QStringLiteral("projet"));
-        QVERIFY(QDir().mkdir(repSortie));
+        QString repSortie = dossierNeuf(QStringLiteral("projet"));
+        QVERIFY(!repSortie.isEmpty());
         const QString resultat = convertir(menuSimple(), repSortie);
         QCOMPARE(repSortie, m_sortie.filePath(QStringLiteral("projet/")));
         QCOMPARE(resultat, repSortie + QStringLiteral("Accueil.kel"));
@@ -131,10 +145,9 @@ private Q_SLOTS:
     {
         BoiteEnregistree boite;
         QWidget appelant;
-        appelant.show();
-        QVERIFY(QTest::qWaitForWindowActive(&appelant));
-        QString repSortie = m_sortie.filePath(QStringLiteral("fenetre"));
-        QVERIFY(QDir().mkdir(repSortie));
+        QVERIFY(montrerActive(appelant));
+        QString repSortie = dossierNeuf(QStringLiteral("fenetre"));
+        QVERIFY(!repSortie.isEmpty());
         Temoin temoin;
         QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
 
@@ -153,10 +166,9 @@ private Q_SLOTS:
     {
         BoiteEnregistree boite;
         QWidget appelant;
-        appelant.show();
-        QVERIFY(QTest::qWaitForWindowActive(&appelant));
-        QString repSortie = m_sortie.filePath(QStringLiteral("proprietaire"));
-        QVERIFY(QDir().mkdir(repSortie));
+        QVERIFY(montrerActive(appelant));
+        QString repSortie = dossierNeuf(QStringLiteral("proprietaire"));
+        QVERIFY(!repSortie.isEmpty());
         QCOMPARE(convertir(menuSimple(false), repSortie), QString());
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].proprietaire, &appelant);
@@ -185,12 +197,12 @@ private Q_SLOTS:
     void echecDuRunApresUnSucces()
     {
         BoiteEnregistree boite;
-        QString premier = m_sortie.filePath(QStringLiteral("premier"));
-        QVERIFY(QDir().mkdir(premier));
+        QString premier = dossierNeuf(QStringLiteral("premier"));
+        QVERIFY(!premier.isEmpty());
         QVERIFY(!convertir(menuSimple(), premier).isEmpty());
 
-        QString second = m_sortie.filePath(QStringLiteral("second"));
-        QVERIFY(QDir().mkdir(second));
+        QString second = dossierNeuf(QStringLiteral("second"));
+        QVERIFY(!second.isEmpty());
         QCOMPARE(convertir(menuSimple(false), second), QString());
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur n°53"));

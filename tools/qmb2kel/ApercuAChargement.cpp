@@ -10,7 +10,7 @@ void ecrireApercuParModule(const QString &dossierTravail, const Menu &menu, cons
                            const QString &fichierPng)
 {
     using EcrireApercu = void (*)(const QString &, const Menu &, const FacteursEcran &, const QString &);
-    // Loaded for the rest of the process: what it draws with stays valid until the end.
+    // QLibrary leaves the module loaded when it goes, so an error the module throws outlives this call.
     QLibrary module(cheminAuxiliaire(QStringLiteral("libqmb2kel-apercu.so")));
     if (!module.load())
         throw Erreur(Echec::BibliothequeIntrouvable,
