@@ -17,13 +17,13 @@ namespace {
 
 // The project file's name is the title: it must stay one plain name inside the output folder, of no more
 // bytes than the file system takes for a name. Only the start of a long title is quoted.
-// Control characters are refused too: a bare LF reaches the title through a Btn.ini whose lines end with
-// LF alone, and the system the menus come from takes none in a file name either.
+// C0 control characters are refused too: a bare LF reaches the title through a Btn.ini whose lines end
+// with LF alone, and the desktops the menus come from take none of them in a file name. They take DEL and
+// the code page's undefined bytes, so those stay.
 void verifierTitre(const QString &titre)
 {
-    const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(), [](QChar c) {
-                                return c.category() == QChar::Other_Control;
-                            });
+    const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(),
+                                                                [](QChar c) { return c.unicode() < 0x20; });
     if (!separateur && QFile::encodeName(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
         return;
     constexpr qsizetype Cite = 60;
