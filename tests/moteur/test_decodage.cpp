@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -133,6 +134,25 @@ struct Decoupe
 
 const QSize Taille(97, 75);
 
+// Where the entropy-coded data of the first scan starts and ends.
+std::pair<qsizetype, qsizetype> donneesDePasse(const QByteArray &jpeg, qsizetype debutRecherche = 0)
+{
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2), debutRecherche);
+    const qsizetype debut = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    qsizetype fin = debut;
+    while (!(uchar(jpeg[fin]) == 0xFF && jpeg[fin + 1] != 0 && (uchar(jpeg[fin + 1]) & 0xF8) != 0xD0))
+        ++fin;
+    return {debut, fin};
+}
+
+// A JPEG of the pattern changed by `modifier`.
+QByteArray modifie(const Codage &codage, const std::function<void(QByteArray &)> &modifier)
+{
+    QByteArray jpeg = encoder(imageMotif(Taille.width(), Taille.height()), codage);
+    modifier(jpeg);
+    return jpeg;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Codage)
@@ -210,8 +230,7 @@ private Q_SLOTS:
         QTest::newRow("GIF sous .jpg")
             << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13) << incorrecte << illisible;
         QTest::newRow("vide") << QByteArray() << incorrecte << illisible;
-        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
-                                   << QStringLiteral("tronqué");
+        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte << QStringLiteral("tronqué");
         // An end-of-picture marker in the middle of the scan.
         QByteArray coupe = jpeg;
         coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
@@ -243,6 +262,89 @@ private Q_SLOTS:
         QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
         QVERIFY(decoupe.description.contains(QStringLiteral("« Main.jpg »")));
         QVERIFY(!QFile::exists(decoupe.bitmap(0)));
+    }
+
+    // What libjpeg only warns about: a picture whose pixels are those of a QImage load converts; one whose
+    // pixels it would make up is refused, wherever the fault lies, below the last row a button needs too.
+    void avertissements_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QString>("cause"); // empty: converted, as QImage loads it
+        const QString tronque = QStringLiteral("le fichier est tronqué");
+        const QString endommagees = QStringLiteral("données endommagées");
+        // Offsets in the JFIF segment that libjpeg writes first.
+        constexpr qsizetype Revision = 11, FinApp0 = 20;
+        QTest::newRow("révision JFIF 2.01") << modifie({}, [](QByteArray &jpeg) {
+            jpeg[Revision] = 2;
+            jpeg[Revision + 1] = 1;
+        }) << QString();
+        QTest::newRow("octets parasites avant un marqueur")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.insert(FinApp0, QByteArray("\x00\x11\x22", 3)); })
+            << QString();
+        QTest::newRow("transformation Adobe inconnue") << modifie({}, [](QByteArray &jpeg) {
+            jpeg.replace(2, FinApp0 - 2,
+                         QByteArray("\xFF\xEE\x00\x0E"
+                                    "Adobe\x00\x64\x00\x00\x00\x00\x07",
+                                    16));
+        }) << QString();
+
+        QTest::newRow("coupé sous la dernière rangée utile")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); }) << tronque;
+        QTest::newRow("sans marqueur de fin")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << tronque;
+        QTest::newRow("progressive coupée à la fin")
+            << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); })
+            << tronque;
+        QTest::newRow("code de Huffman incorrect") << modifie({}, [](QByteArray &jpeg) {
+            const auto [debut, fin] = donneesDePasse(jpeg);
+            qsizetype milieu = (debut + fin) / 2;
+            while (uchar(jpeg[milieu - 1]) == 0xFF)
+                ++milieu;
+            jpeg.replace(milieu, 16, QByteArray("\xFF\x00", 2).repeated(8));
+        }) << endommagees;
+        QTest::newRow("marqueur de reprise inattendu")
+            << modifie({2, 2, JCS_YCbCr, false, false, 1},
+                       [](QByteArray &jpeg) {
+                           const auto [debut, fin] = donneesDePasse(jpeg);
+                           qsizetype rst = debut;
+                           for (int n = 0; n < 3; ++n)
+                               rst = jpeg.indexOf(char(0xFF), rst + 1);
+                           QVERIFY((uchar(jpeg[rst + 1]) & 0xF8) == 0xD0);
+                           jpeg[rst + 1] = char(0xD0 | ((jpeg[rst + 1] + 3) & 7));
+                       })
+            << endommagees;
+        // The first DC scan of a successive approximation taken out: its refinement comes alone.
+        Codage approximations;
+        approximations.passes = {{3, {0, 1, 2}, 0, 0, 0, 1},
+                                 {3, {0, 1, 2}, 0, 0, 1, 0},
+                                 {1, {0}, 1, 63, 0, 0},
+                                 {1, {1}, 1, 63, 0, 0},
+                                 {1, {2}, 1, 63, 0, 0}};
+        QTest::newRow("passes dans le désordre") << modifie(approximations, [](QByteArray &jpeg) {
+            const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+            jpeg.remove(sos, donneesDePasse(jpeg).second - sos);
+        }) << endommagees;
+    }
+    void avertissements()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QString, cause);
+        // Buttons in the upper rows only: the rest of the picture is never shown.
+        const QList<QRect> rectangles{{0, 0, 97, 8}, {40, 4, 20, 12}};
+        Decoupe decoupe;
+        const int numero = decoupe.couper(fichier, rectangles);
+        if (!cause.isEmpty()) {
+            QCOMPARE(numero, int(Echec::ImageIncorrecte));
+            QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
+            QVERIFY(!QFile::exists(decoupe.bitmap(0)));
+            return;
+        }
+        QVERIFY2(numero == 0, qPrintable(decoupe.description));
+        const QImage entiere = QImage::fromData(fichier, "JPEG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(entiere.size(), Taille);
+        for (qsizetype i = 0; i < rectangles.size(); ++i)
+            QVERIFY2(lireFichier(decoupe.bitmap(i)) == bitmapDeReference(entiere, rectangles.at(i)),
+                     qPrintable(QStringLiteral("bouton %1").arg(i)));
     }
 };
 

@@ -37,10 +37,28 @@ void sortir(j_common_ptr info)
     std::longjmp(gestionnaire->saut, 1);
 }
 
-// Level -1 is a warning about the data (a truncated or damaged stream): its pixels would be made up.
+// A warning (level -1) stops the picture only when libjpeg goes on with pixels it made up: data cut short,
+// a damaged scan, scans out of order. The others (an unknown JFIF revision, stray bytes between segments,
+// an odd Adobe transform) leave the pixels as a whole QImage load has them.
+bool inventePixels(int code)
+{
+    switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void signaler(j_common_ptr info, int niveau)
 {
-    if (niveau < 0)
+    if (niveau < 0 && inventePixels(info->err->msg_code))
         sortir(info);
 }
 
@@ -211,8 +229,16 @@ void DecodeurJpeg::terminer()
 {
     Etat &e = *m_etat;
     e.proteger([&e] {
-        if (e.info.output_scanline < e.info.output_height)
-            jpeg_skip_scanlines(&e.info, e.info.output_height - e.info.output_scanline);
+        // Skipping to the very end would take the end of the data as reached without reading it: the rows
+        // below go through the entropy decoder only, and the last one is decoded, so that a cut anywhere
+        // is seen.
+        const JDIMENSION hauteur = e.info.output_height;
+        if (e.info.output_scanline + 1 < hauteur)
+            jpeg_skip_scanlines(&e.info, hauteur - 1 - e.info.output_scanline);
+        if (e.info.output_scanline < hauteur) {
+            JSAMPROW rangee = e.rangee.data();
+            jpeg_read_scanlines(&e.info, &rangee, 1);
+        }
         jpeg_finish_decompress(&e.info);
     });
 }

@@ -8,7 +8,8 @@
 // One JPEG picture read as a stream of rows with libjpeg-turbo, with the settings Qt's reader uses
 // (integer slow DCT, fancy upsampling, its CMYK formula), so that every pixel equals a QImage load. Rows
 // come out as 24-bit BGR, the order of a BMP file. Only real 8-bit JPEG data is taken: anything else, a
-// truncated or damaged stream, a warning of the library, fails with Erreur naming the file.
+// stream cut anywhere or damaged so that the library would make pixels up, fails with Erreur naming the
+// file. A warning that changes no pixel is let through, as Qt does.
 class DecodeurJpeg
 {
 public:
@@ -29,7 +30,7 @@ public:
     void sauter(int lignes);
     // Decodes the next row; the pointer gives its pixel at column gauche, valid until the next call.
     const uchar *lire();
-    // Reads the rest of the stream, so that a damaged or truncated end fails too.
+    // Reads the rest of the stream to its end, so that a damaged or truncated end fails too.
     void terminer();
 
 private:
