@@ -1,6 +1,6 @@
 #include "EcritureAtomique.h"
 
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +29,12 @@ namespace {
 
 Erreur erreurDe(int cause, const QString &chemin)
 {
-    const QFileInfo info(chemin);
-    if (!QFileInfo(info.path()).isDir())
-        return Erreur(Echec::CheminIntrouvable, info.path());
-    if (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)
-        return Erreur(Echec::DisquePlein, chemin);
-    if (cause == EACCES || cause == EPERM || cause == EROFS || !QFileInfo(info.path()).isWritable())
-        return Erreur(Echec::PermissionRefusee, chemin);
-    return Erreur(Echec::ErreurEntreeSortie,
-                  QStringLiteral("%1 : %2").arg(chemin, QString::fromLocal8Bit(std::strerror(cause))));
+    const QFileInfo dossier(QFileInfo(chemin).path());
+    if (!dossier.isDir())
+        cause = ENOENT;
+    else if (echecDe(cause) != Echec::DisquePlein && !dossier.isWritable())
+        cause = EACCES;
+    return erreurSysteme(cause, QStringLiteral("En écrivant"), chemin);
 }
 
 [[noreturn]] void echouer(int cause, const QString &chemin)
@@ -151,7 +148,8 @@ public:
             !cible.isWritable() ||
             !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
         if (cible.exists() && (!cible.isFile() || lectureSeule))
-            throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(chemin));
+            throw Erreur(Echec::PermissionRefusee,
+                         QStringLiteral("%1 est protégé en écriture.").arg(citer(chemin)));
 
         // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
         struct stat etat;
