@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +131,66 @@ private Q_SLOTS:
         QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
         QVERIFY2(QDir(QDir::tempPath()).entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty(),
                  "the private workspace is removed");
+    }
+
+    // A standard output that takes nothing (a full disk) is a failure, as for GNU tools: the caller would
+    // otherwise get a success without the project's path.
+    void sortieStandardPleine_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("conversion") << QStringList();
+        QTest::newRow("--verifier") << QStringList{QStringLiteral("--verifier")};
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+    }
+    void sortieStandardPleine()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dossier;
+        QStringList arguments = options;
+        arguments << QStringLiteral(CHEMIN_EXEMPLE);
+        if (options.isEmpty())
+            arguments << dossier.filePath(QStringLiteral("sortie"));
+        QProcess qmb2kel;
+        qmb2kel.setStandardOutputFile(QStringLiteral("/dev/full"));
+        qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
+        QVERIFY(qmb2kel.waitForFinished(60000));
+        const QString erreurs = QString::fromUtf8(qmb2kel.readAllStandardError());
+        QCOMPARE(qmb2kel.exitCode(), 1);
+        QVERIFY2(erreurs.endsWith(QStringLiteral(
+                     "Erreur n°61 : Disque plein. En écrivant la sortie standard : le disque est plein.\n")),
+                 qPrintable(erreurs));
+    }
+
+    // A name in an old code page cannot go through Qt's text unchanged: it is refused, shown as it is, and
+    // nothing is made under another name.
+    void nomNonUtf8_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("sortie");
+        QTest::newRow("menu") << QStringLiteral("$1/caf\\351.qmb") << QStringLiteral("$1/sortie");
+        QTest::newRow("dossier de sortie") << QStringLiteral(CHEMIN_EXEMPLE) << QStringLiteral("$1/caf\\351");
+    }
+    void nomNonUtf8()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, sortie);
+        QTemporaryDir dossier;
+        const QByteArray qmb = QFile::encodeName(dossier.path()) + "/caf\xE9.qmb";
+        std::FILE *flux = std::fopen(qmb.constData(), "wb");
+        QVERIFY(flux);
+        std::fclose(flux);
+        // Only a shell's printf hands the program bytes that are not UTF-8.
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec \"$0\" \"$(printf \"%1\")\" \"$(printf \"%2\")\"").arg(menu, sortie),
+                     QStringLiteral(CHEMIN_QMB2KEL), dossier.path()});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 1);
+        const QString erreurs = QString::fromUtf8(shell.readAllStandardError());
+        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°52 : ")), qPrintable(erreurs));
+        QVERIFY2(erreurs.contains(QStringLiteral("caf\\xE9")), qPrintable(erreurs));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     }
 
     void refus_data()

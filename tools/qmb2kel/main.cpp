@@ -3,9 +3,11 @@
 // without a window and without any display.
 
 #include "ApercuAChargement.h"
+#include "ArgumentsOctets.h"
 #include "Arret.h"
 #include "ConversionFichier.h"
 #include "Lot.h"
+#include "SortieStandard.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
 #include "locale/TraductionQt.h"
@@ -66,6 +68,7 @@ int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
 
 int main(int argc, char *argv[])
 {
+    verifierSortieStandardALaFin();
     // No display, no platform plugin, no font and no Qt Gui but for --apercu's module: pictures are decoded
     // and drawn in memory. A preview of a picture without a resolution of its own then gets 96 dpi, as the
     // bitmaps' headers do, those Passerel writes on a screen of 96 dpi.
@@ -75,6 +78,17 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(Version::Majeure).arg(Version::Mineure).arg(Version::Revision));
+
+    if (const std::optional<QString> nom = argumentNonUtf8(argc, argv)) {
+        std::fprintf(
+            stderr, "%s\n",
+            Erreur(Echec::NomFichierIncorrect,
+                   QStringLiteral("%1 n'est pas écrit en UTF-8 : renommez-le pour le convertir.").arg(*nom))
+                .enLigne()
+                .toLocal8Bit()
+                .constData());
+        return 1;
+    }
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral(
