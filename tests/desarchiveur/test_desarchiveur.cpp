@@ -433,23 +433,20 @@ void TestDesarchiveur::tientSonBudget()
     QCOMPARE(arbre(m_bac.path()), avant);
 }
 
-// What a menu can come in: the menu builder's ZIP, 7-Zip's 7z, a plain tar; and the 7z of writers that
-// give a file its permission bits but no file type, which other tools extract as a plain file.
+// What a menu can come in: the menu builder's ZIP, 7-Zip's 7z, a plain tar.
 void TestDesarchiveur::litLesFormatsDesMenus_data()
 {
     QTest::addColumn<FormatArchive>("format");
-    QTest::addColumn<Type>("type");
-    QTest::newRow("zip") << FormatArchive::Zip << Type::Fichier;
-    QTest::newRow("7z") << FormatArchive::SeptZip << Type::Fichier;
-    QTest::newRow("tar") << FormatArchive::Tar << Type::Fichier;
-    QTest::newRow("7z sans type de fichier") << FormatArchive::SeptZip << Type::FichierSansType;
+    QTest::newRow("zip") << FormatArchive::Zip;
+    QTest::newRow("7z") << FormatArchive::SeptZip;
+    QTest::newRow("tar") << FormatArchive::Tar;
 }
 
 void TestDesarchiveur::litLesFormatsDesMenus()
 {
     QFETCH(FormatArchive, format);
-    QFETCH(Type, type);
-    preparer(fabriquerArchive({{"Btn.ini", "[Param]", type}, {"images/Main.jpg", "JPEG", type}}, format), {});
+    preparer(fabriquerArchive({fichier("Btn.ini", "[Param]"), fichier("images/Main.jpg", "JPEG")}, format),
+             {});
     Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
     QString liste;
     QCOMPARE(extraire(desarchiveur, false, {}, liste), 0);

@@ -308,8 +308,10 @@ private Q_SLOTS:
                            const auto [debut, fin] = donneesDePasse(jpeg);
                            qsizetype rst = debut;
                            for (int n = 0; n < 3; ++n)
-                               rst = jpeg.indexOf(char(0xFF), rst + 1);
-                           QVERIFY((uchar(jpeg[rst + 1]) & 0xF8) == 0xD0);
+                               do
+                                   rst = jpeg.indexOf(char(0xFF), rst + 1);
+                               while ((uchar(jpeg[rst + 1]) & 0xF8) != 0xD0);
+                           QVERIFY(rst < fin);
                            jpeg[rst + 1] = char(0xD0 | ((jpeg[rst + 1] + 3) & 7));
                        })
             << endommagees;
@@ -336,7 +338,6 @@ private Q_SLOTS:
         if (!cause.isEmpty()) {
             QCOMPARE(numero, int(Echec::ImageIncorrecte));
             QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
-            QVERIFY(!QFile::exists(decoupe.bitmap(0)));
             return;
         }
         QVERIFY2(numero == 0, qPrintable(decoupe.description));

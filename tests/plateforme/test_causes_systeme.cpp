@@ -19,15 +19,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::newRow("disque plein")
             << ENOSPC << int(Echec::DisquePlein) << QStringLiteral("le disque est plein");
-        QTest::newRow("quota") << EDQUOT << int(Echec::DisquePlein) << QStringLiteral("quota");
+        QTest::newRow("quota") << EDQUOT << int(Echec::DisquePlein)
+                               << QStringLiteral("le quota de disque est atteint");
         QTest::newRow("permission") << EACCES << int(Echec::PermissionRefusee)
                                     << QStringLiteral("permission refusée");
         QTest::newRow("lecture seule")
-            << EROFS << int(Echec::PermissionRefusee) << QStringLiteral("en lecture seule");
+            << EROFS << int(Echec::PermissionRefusee) << QStringLiteral("le disque est en lecture seule");
         QTest::newRow("introuvable") << ENOENT << int(Echec::CheminIntrouvable)
                                      << QStringLiteral("il est introuvable");
-        QTest::newRow("sans support")
-            << ENOMEDIUM << int(Echec::PeripheriqueIndisponible) << QStringLiteral("aucun support");
+        QTest::newRow("sans support") << ENOMEDIUM << int(Echec::PeripheriqueIndisponible)
+                                      << QStringLiteral("aucun support n'est inséré");
         QTest::newRow("entrée/sortie")
             << EIO << int(Echec::ErreurEntreeSortie) << QStringLiteral("erreur d'entrée/sortie");
         // Nothing of strerror, which is English under C.UTF-8.

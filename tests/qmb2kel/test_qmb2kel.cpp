@@ -20,6 +20,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,8 +158,9 @@ private Q_SLOTS:
         QVERIFY(qmb2kel.waitForFinished(60000));
         const QString erreurs = QString::fromUtf8(qmb2kel.readAllStandardError());
         QCOMPARE(qmb2kel.exitCode(), 1);
-        QVERIFY2(erreurs.endsWith(QStringLiteral(
-                     "Erreur n°61 : Disque plein. En écrivant la sortie standard : le disque est plein.\n")),
+        // The stream keeps that a write failed, not why.
+        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°")) &&
+                     erreurs.contains(QStringLiteral(" En écrivant la sortie standard : ")),
                  qPrintable(erreurs));
     }
 
@@ -181,16 +184,19 @@ private Q_SLOTS:
         std::fclose(flux);
         // Only a shell's printf hands the program bytes that are not UTF-8.
         QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("exec \"$0\" \"$(printf \"%1\")\" \"$(printf \"%2\")\"").arg(menu, sortie),
-                     QStringLiteral(CHEMIN_QMB2KEL), dossier.path()});
+        shell.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" \"$(printf \"%1\")\" \"$(printf \"%2\")\"").arg(menu, sortie),
+             QStringLiteral(CHEMIN_QMB2KEL), dossier.path()});
         QVERIFY(shell.waitForFinished(60000));
         QCOMPARE(shell.exitCode(), 1);
         const QString erreurs = QString::fromUtf8(shell.readAllStandardError());
         QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°52 : ")), qPrintable(erreurs));
         QVERIFY2(erreurs.contains(QStringLiteral("caf\\xE9")), qPrintable(erreurs));
-        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+        // Counted by bytes: Qt's listing would not tell two such names apart.
+        const std::filesystem::directory_iterator contenu(QFile::encodeName(dossier.path()).toStdString());
+        QCOMPARE(std::distance(std::filesystem::begin(contenu), std::filesystem::end(contenu)), 1);
     }
 
     void refus_data()

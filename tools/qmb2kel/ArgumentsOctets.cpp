@@ -3,9 +3,14 @@
 #include "erreurs/Catalogue.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
 namespace {
+
+// Qt writes U+FFFD for what it cannot decode: the text then no longer gives the same bytes back.
+bool utf8Valide(const QByteArray &octets)
+{
+    return QString::fromUtf8(octets).toUtf8() == octets;
+}
 
 // The bytes as text, each byte that is not part of a valid UTF-8 character written \xNN.
 QString texteVisible(const QByteArray &octets)
@@ -19,9 +24,9 @@ QString texteVisible(const QByteArray &octets)
                                    : tete >= 0xC2 ? 2
                                                   : 0;
         if (longueur > 0 && i + longueur <= octets.size()) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString caractere = utf8(octets.mid(i, longueur));
-            if (!utf8.hasError()) {
+            const QByteArray sequence = octets.mid(i, longueur);
+            const QString caractere = QString::fromUtf8(sequence);
+            if (utf8Valide(sequence)) {
                 texte += visible(caractere);
                 i += longueur;
                 continue;
@@ -39,9 +44,7 @@ std::optional<QString> argumentNonUtf8(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray octets(argv[i]);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)utf8(octets);
-        if (utf8.hasError())
+        if (!utf8Valide(octets))
             return QStringLiteral("« %1 »").arg(texteVisible(octets));
     }
     return std::nullopt;
