@@ -13,26 +13,25 @@
 
 namespace {
 
-QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
-                 const Reglages &reglages,
-                 const std::function<void(const QString &dossierTravail)> &finLecture,
-                 ProjetsEnAttente *enAttente = nullptr)
+struct Execution
+{
+    Portee portee = Portee::Ecrire;
+    ProjetsEnAttente *enAttente = nullptr;
+    // With Portee::Lire: the menu read, while its workspace is still there.
+    std::function<void(const Menu &, const QString &dossierTravail)> lu;
+};
+
+QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi, const Reglages &reglages,
+                 const Execution &execution)
 {
     EspaceTemporaire espace;
     const auto lancer = [&](TravailConversion travail) {
-        const QString dossierTravail = travail.repTravail;
-        travail.projetsEnAttente = enAttente;
-        // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
-        // that does not exist, inside the workspace.
-        if (finLecture)
-            travail.repSortie = dossierTravail + QStringLiteral("absent/");
-        QString cheminProjet;
-        try {
-            cheminProjet =
-                Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint()).LanceConv(travail);
-        } catch (const LectureFinie &) {
-            finLecture(dossierTravail);
-        }
+        travail.projetsEnAttente = execution.enAttente;
+        travail.portee = execution.portee;
+        Conversion conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint());
+        const QString cheminProjet = conversion.LanceConv(travail);
+        if (execution.lu)
+            execution.lu(conversion.menu(), travail.repTravail);
         return cheminProjet;
     };
     try {
@@ -46,14 +45,18 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
     }
 }
 
+SuiviConversion::Regles regles(const Reglages &reglages, bool dossier)
+{
+    return {dossier, reglages.forcer, reglages.nul};
+}
+
 QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                const Progression &progression, const Avertissement &avertissement,
                ProjetsEnAttente *enAttente)
 {
-    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
-                                          : SuiviConversion::Usage::Ecrire,
-                          progression, avertissement);
-    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, enAttente);
+    SuiviConversion suivi(regles(reglages, true), progression, avertissement);
+    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages,
+                    {Portee::Ecrire, enAttente, {}});
 }
 
 } // namespace
@@ -76,13 +79,20 @@ QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSort
     return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, &enAttente);
 }
 
+void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                     const Progression &progression, const Avertissement &avertissement)
+{
+    Arret::verifier();
+    const bool dossier = !dossierSortie.isEmpty();
+    SuiviConversion suivi(regles(reglages, dossier), progression, avertissement);
+    executer(fichierQmb, dossier ? QFileInfo(dossierSortie).absoluteFilePath() : QString(), suivi, reglages,
+             {Portee::Verifier, nullptr, {}});
+}
+
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
                      const std::function<void(const Menu &, const QString &)> &lu)
 {
     Arret::verifier();
-    SuiviConversion suivi(SuiviConversion::Usage::Examiner, {});
-    executer(fichierQmb, QString(), suivi, reglages, [&](const QString &dossierTravail) {
-        if (lu)
-            lu(suivi.menu(), dossierTravail);
-    });
+    SuiviConversion suivi(regles(reglages, false), {});
+    executer(fichierQmb, QString(), suivi, reglages, {Portee::Lire, nullptr, lu});
 }

@@ -15,6 +15,7 @@ struct Reglages
 {
     FacteursEcran facteurs;
     bool forcer = false; // write into a folder that holds another menu's project all the same
+    bool nul = false;    // project paths are written NUL-terminated, so a line feed in one is no harm
 };
 
 // What qmb2kel does with a menu and its output folder: creates the folder, unpacks the archive into a
@@ -30,7 +31,13 @@ QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSort
                            const Progression &progression, const Avertissement &avertissement,
                            ProjetsEnAttente &enAttente);
 
-// Everything but writing: unpacks the archive into a private workspace, reads Btn.ini and checks the
-// menu, then hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.
+// The same run up to its writes: unpacks, reads and checks the menu, checks the output folder as writing
+// into it would (none when `dossierSortie` is empty), and decodes every bitmap the conversion would cut,
+// keeping none. Writes nothing outside its workspace; throws as convertirFichier.
+void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                     const Progression &progression = {}, const Avertissement &avertissement = {});
+
+// Reading alone: unpacks the archive into a private workspace, reads Btn.ini and checks the menu, then
+// hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
                      const std::function<void(const Menu &menu, const QString &dossierTravail)> &lu = {});

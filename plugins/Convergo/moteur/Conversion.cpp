@@ -143,6 +143,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
         couper(NomsConnus::ImageSurvol, QStringLiteral("survol.bmp"), &InfoBouton::ImageSurvol);
         if (!couper(NomsConnus::ImageClic, QStringLiteral("clc.bmp"), &InfoBouton::ImageClic))
             bouton.ImageClic = bouton.ImageSurvol;
+        decoupeur.boutonLu();
     }
 
     if (m_menu.Titre.isEmpty())
@@ -150,7 +151,14 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                              .arg(citer(QStringLiteral("Title=")), citer(QStringLiteral(".kel"))));
     // Everything that can refuse the menu has been checked: only now is anything written.
     EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
-    m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
+    const QString prevu = projet.verifier(m_menu, espace, repSortie);
+    if (travail.portee == Portee::Lire)
+        return prevu;
+    m_statut.avantEcriture(m_menu, prevu);
+    if (travail.portee == Portee::Verifier) {
+        decoupeur.decoder();
+        return prevu;
+    }
     // The caller takes back the files of a failed run: no later project is to wait for them.
     auto oublier = qScopeGuard([&] { oublierDifferes(repSortie); });
     decoupeur.ecrire();

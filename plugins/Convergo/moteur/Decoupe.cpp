@@ -26,10 +26,10 @@ struct TravailImage
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
 void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
-                const std::atomic<bool> &arret) noexcept
+                const std::atomic<bool> &arret, bool garder) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, arret);
+        couperImage(source, travail.bitmaps, ecrivain, arret, garder);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
@@ -85,7 +85,12 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     bitmap.zone = zone;
 }
 
-void Decoupeur::ecrire()
+void Decoupeur::boutonLu()
+{
+    m_finsBoutons.push_back(m_bitmaps.size());
+}
+
+void Decoupeur::couper(bool garder)
 {
     std::map<QString, TravailImage> travaux;
     std::vector<std::future<void>> bitmapsEcrits;
@@ -107,17 +112,29 @@ void Decoupeur::ecrire()
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret));
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret),
+                              garder);
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")
                              .arg(citer(DChe2(source)), QString::fromLocal8Bit(echec.what())));
         }
     }
+    const int boutons = static_cast<int>(m_finsBoutons.size());
+    auto finBouton = m_finsBoutons.cbegin();
+    int faits = 0;
+    // A button without a bitmap is done before any is cut.
+    const auto compter = [&](size_t prets) {
+        for (; finBouton != m_finsBoutons.cend() && *finBouton <= prets; ++finBouton)
+            ++faits;
+        m_statut.progression(faits, boutons);
+    };
+    compter(0);
     for (size_t i = 0; i < m_bitmaps.size(); ++i) {
         m_statut.mess(QStringLiteral("Découpage ") + DChe2(m_bitmaps[i].destination) +
                       QStringLiteral(" ..."));
         bitmapsEcrits[i].get();
+        compter(i + 1);
     }
     for (std::future<void> &fin : fins)
         fin.get();

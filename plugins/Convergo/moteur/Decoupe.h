@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
@@ -34,14 +35,22 @@ public:
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
 
+    // The bitmaps kept since the last call are one button's: progression counts buttons.
+    void boutonLu();
+
     // Writes the bitmaps kept, the state pictures decoded side by side on threads of their own; the
     // status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
-    void ecrire();
+    void ecrire() { couper(true); }
+    // The same decoding, each bitmap dropped once made: what ecrire would refuse, without writing.
+    void decoder() { couper(false); }
 
 private:
+    void couper(bool garder);
+
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
     qint64 m_pixels = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
+    std::vector<size_t> m_finsBoutons; // per button, the number of bitmaps kept up to its last
 };

@@ -17,6 +17,12 @@ public:
         Q_UNUSED(menu)
         Q_UNUSED(cheminProjet)
     }
+    // While the bitmaps are cut (or, for a check, decoded): buttons whose bitmaps are all done, of how many.
+    virtual void progression(int faits, int total)
+    {
+        Q_UNUSED(faits)
+        Q_UNUSED(total)
+    }
     // Something about the menu the user should know, the conversion still made as it reads: qmb2kel prints
     // it, the window may ignore it.
     virtual void avertir(const QString &texte) { Q_UNUSED(texte) }
