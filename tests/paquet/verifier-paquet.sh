@@ -46,10 +46,11 @@ bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini
 for bibliotheque in $bibliotheques; do
     case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
     [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
-    # The unpacking helper lies beside the libraries, where they look for it.
-    [ -x "$(dirname "$racine$bibliotheque")/passerel-desarchiveur" ] ||
-        echec "passerel-desarchiveur n'est pas installé à côté de $bibliotheque"
 done
+# The unpacking helper lies where Debian puts helper programs, and nothing else does.
+[ -x "$racine/usr/libexec/passerel/passerel-desarchiveur" ] ||
+    echec "passerel-desarchiveur n'est pas installé dans /usr/libexec/passerel/"
+! find "$racine/usr/lib" -name passerel-desarchiveur | grep -q . || echec "passerel-desarchiveur est resté dans /usr/lib"
 # Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
 # paths in their diagnostics. Nor may their search path name the current folder.
 dans_construction=$(realpath "$construction")
