@@ -66,6 +66,21 @@ while read -r fichier; do
 done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
 "$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
     echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
+# Each is built hardened: position-independent, relocations read-only and bound at load, stack protector,
+# and the fortified variant of every C library call that has one it uses.
+for binaire in "${binaires[@]}"; do
+    nom=${binaire#"$racine"}
+    readelf -hW "$binaire" | grep -qE 'Type: +DYN' || echec "$nom n'est pas indépendant de sa position"
+    readelf -lW "$binaire" | grep -q GNU_RELRO || echec "$nom n'a pas de relocations en lecture seule"
+    readelf -dW "$binaire" | grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' ||
+        echec "$nom ne lie pas tout au chargement"
+    symboles=$(readelf --dyn-syms -W "$binaire" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+    grep -qx '__stack_chk_fail' <<<"$symboles" || echec "$nom n'a pas de protection de pile"
+    nus=$(grep -xE '(mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|pread64|readlink|realpath|getcwd|poll)' <<<"$symboles" | tr '\n' ' ' || true)
+    if [ -n "$nus" ] && ! grep -q '^__.*_chk$' <<<"$symboles"; then
+        echec "$nom appelle $nus sans leur variante renforcée"
+    fi
+done
 
 etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
