@@ -25,6 +25,8 @@ paquets_captures=(xvfb xdotool x11-apps x11-utils imagemagick)
 [ "${1:-}" = "captures" ] && paquets+=("${paquets_captures[@]}")
 paquets_fuzz=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
+# With "format", the formatter CI checks the tree with.
+[ "${1:-}" = "format" ] && paquets+=(clang-format-14)
 
 manquants=()
 for paquet in "${paquets[@]}"; do
