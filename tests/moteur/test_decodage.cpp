@@ -210,8 +210,7 @@ private Q_SLOTS:
         QTest::newRow("GIF sous .jpg")
             << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13) << incorrecte << illisible;
         QTest::newRow("vide") << QByteArray() << incorrecte << illisible;
-        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
-                                   << QStringLiteral("tronqué");
+        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte << QStringLiteral("tronqué");
         // An end-of-picture marker in the middle of the scan.
         QByteArray coupe = jpeg;
         coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
