@@ -90,10 +90,19 @@ for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
 
-etape "Versions"
-[ "$("$racine/usr/bin/qmb2kel" --version)" = "qmb2kel 1.3.3" ] || echec "qmb2kel --version"
-[ "$(QT_QPA_PLATFORM=offscreen "$racine/usr/bin/passerel" --version)" = "passerel 1.0" ] ||
+etape "Versions et date"
+# The build's own figures (packaging/CMakeLists.txt), never typed here.
+valeur() { sed -n "s/^$1=//p" "$construction/versions"; }
+[ "$("$racine/usr/bin/qmb2kel" --version)" = "qmb2kel $(valeur convergo)" ] || echec "qmb2kel --version"
+[ "$(QT_QPA_PLATFORM=offscreen "$racine/usr/bin/passerel" --version)" = "passerel $(valeur passerel)" ] ||
     echec "passerel --version"
+for page in qmb2kel passerel; do
+    zcat "$racine/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH [A-Z0-9]* 1 \"$(valeur date_pages)\"" ||
+        echec "la page $page ne porte pas la date $(valeur date_pages)"
+done
+grep -q "<release version=\"$(valeur passerel)\" date=\"$(valeur date)\"/>" \
+    "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml" || echec "les métadonnées ne portent pas la version datée"
+[ "$(dpkg-deb -f "$paquet" Version)" = "$(valeur passerel)" ] || echec "la version du paquet"
 
 etape "qmb2kel installé, sur le menu d'exemple"
 "$construction/bin/qmb2kel" "$exemple" "$travail/reference" >/dev/null
