@@ -44,8 +44,10 @@ private Q_SLOTS:
         QTest::newRow("origine négative") << QRect(-3, -4, 7, 8) << egaux;
         QTest::newRow("entièrement dehors") << QRect(100, 100, 5, 5) << egaux;
         QTest::newRow("image entière") << QRect(0, 0, 40, 30) << egaux;
-        QTest::newRow("surface plus haute, lignes blanches dessous") << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
-        QTest::newRow("surface plus courte, premières lignes seules") << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
+        QTest::newRow("surface plus haute, lignes blanches dessous")
+            << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
+        QTest::newRow("surface plus courte, premières lignes seules")
+            << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
     }
     void memesOctetsQueQt()
     {

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <ranges>
-
 namespace {
 
 // Every kind of entry but folders: a link or a special file this run did not make is not its to remove.
@@ -23,8 +21,8 @@ AjoutsSortie::AjoutsSortie(const QString &dossier)
         m_crees.prepend(chemin);
     if (!QDir().mkpath(m_dossier)) {
         // The destructor does not run for an object never made: undo here what mkpath made.
-        for (const QString &cree : std::views::reverse(m_crees))
-            QDir().rmdir(cree);
+        for (auto cree = m_crees.crbegin(); cree != m_crees.crend(); ++cree)
+            QDir().rmdir(*cree);
         throw Erreur(Echec::CheminIntrouvable,
                      QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
     }
@@ -41,7 +39,7 @@ AjoutsSortie::~AjoutsSortie()
         if (!m_avant.contains(nom))
             dossier.remove(nom);
     // Only while empty: a file put there by another program meanwhile keeps its folder.
-    for (const QString &cree : std::views::reverse(m_crees))
-        if (!QDir().rmdir(cree))
+    for (auto cree = m_crees.crbegin(); cree != m_crees.crend(); ++cree)
+        if (!QDir().rmdir(*cree))
             break;
 }

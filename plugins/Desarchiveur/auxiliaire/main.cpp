@@ -3,6 +3,8 @@
 // outcome on its standard output: a first line with the failure number (0 when expanded) and the length of
 // what follows, then the names expanded or the French description. Not meant to be run by hand.
 
+#include "Confinement.h"
+#include "Preparatifs.h"
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionSure.h"
 #include "extraction/Sanitiseur.h"
@@ -47,7 +49,9 @@ int main(int argc, char **argv)
 
     const DemandeExtraction demande{QFile::decodeName(argv[1]), QFile::decodeName(argv[2]),
                                     QString::fromUtf8(argv[3]), QByteArray(argv[4]) == "1"};
+    const Preparatifs preparatifs;
     try {
+        confiner(argv[1], argv[2]);
         repondre(0, extraireSurement(demande, limites).join(QLatin1Char('\n')));
     } catch (const Erreur &erreur) {
         repondre(erreur.numero(), erreur.description());

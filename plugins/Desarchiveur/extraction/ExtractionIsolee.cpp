@@ -81,7 +81,7 @@ class Auxiliaire
 public:
     Auxiliaire(const DemandeExtraction &demande, const Limites &limites)
     {
-        const QString programme = cheminAuxiliaire(NomAuxiliaire);
+        const QString programme = cheminProgrammeAuxiliaire(NomAuxiliaire);
         std::vector<QByteArray> arguments{
             QFile::encodeName(programme),           QFile::encodeName(demande.archive),
             QFile::encodeName(demande.destination), demande.filtre.toUtf8(),
