@@ -1,12 +1,12 @@
 #include "ConversionFichier.h"
 
-#include "AjoutsSortie.h"
 #include "Arret.h"
 #include "Conversion.h"
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
 #include "Textes.h"
+#include "fichiers/Livraison.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -16,12 +16,12 @@ namespace {
 QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
                  const Reglages &reglages,
                  const std::function<void(const QString &dossierTravail)> &finLecture,
-                 ProjetsEnAttente *enAttente = nullptr)
+                 Livraison *livraison = nullptr)
 {
     EspaceTemporaire espace;
     const auto lancer = [&](TravailConversion travail) {
         const QString dossierTravail = travail.repTravail;
-        travail.projetsEnAttente = enAttente;
+        travail.livraison = livraison;
         // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
         // that does not exist, inside the workspace.
         if (finLecture)
@@ -47,13 +47,13 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
 }
 
 QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-               const Progression &progression, const Avertissement &avertissement,
-               ProjetsEnAttente *enAttente)
+               const Progression &progression, const Avertissement &avertissement, Livraison &livraison)
 {
+    livraison.creerDossier(dossierSortie);
     SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
                                           : SuiviConversion::Usage::Ecrire,
                           progression, avertissement);
-    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, enAttente);
+    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, &livraison);
 }
 
 } // namespace
@@ -62,18 +62,18 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                          const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
-    AjoutsSortie ajouts(dossierSortie);
-    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, nullptr);
-    ajouts.garder();
+    Livraison livraison;
+    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
+    livraison.livrer();
     return projet;
 }
 
 QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                            const Progression &progression, const Avertissement &avertissement,
-                           ProjetsEnAttente &enAttente)
+                           Livraison &livraison)
 {
     Arret::verifier();
-    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, &enAttente);
+    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
 }
 
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,

@@ -1,15 +1,15 @@
 #include "Lot.h"
 
-#include "AjoutsSortie.h"
 #include "Arret.h"
 #include "erreurs/Catalogue.h"
-#include "fichiers/EcritureAtomique.h"
+#include "fichiers/Livraison.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -282,33 +282,34 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
     const QDir dossierParent(QFileInfo(parent).absoluteFilePath());
     QStringList dossiers;
     const auto refus = attribuerDossiers(fichiers, dossierParent, dossiers);
-    std::optional<AjoutsSortie> ajoutsParent;
-    const auto erreurParent = echecDe([&] { ajoutsParent.emplace(parent); });
-    // What each menu converted added to its folder, kept once its project is on disk.
-    std::vector<std::optional<AjoutsSortie>> ajouts(static_cast<size_t>(fichiers.size()));
+    // The parent's own folders, made for the batch, go once the menus' are gone if nothing is left in them.
+    Livraison livraisonParent;
+    const auto erreurParent = echecDe([&] { livraisonParent.creerDossier(parent); });
+    // What each menu converted wrote, delivered with the others at the end; a menu that failed takes its
+    // own back at once.
+    std::vector<std::optional<Livraison>> livraisons(static_cast<size_t>(fichiers.size()));
     // Written from the threads, each at its own index: no shared copy to detach.
     std::vector<QString> projets(static_cast<size_t>(fichiers.size()));
-    ProjetsEnAttente enAttente;
     repartir(fichiers.size(), taches, [&](qsizetype i) {
-        std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
+        std::optional<Livraison> &livraison = livraisons[static_cast<size_t>(i)];
         std::optional<Erreur> erreur =
             refus[static_cast<size_t>(i)] ? refus[static_cast<size_t>(i)] : erreurParent;
         try {
             if (!erreur)
                 erreur = echecDe([&] {
-                    ajoutsMenu.emplace(dossiers.at(i));
                     projets[static_cast<size_t>(i)] = convertirEnAttente(
                         fichiers.at(i), dossiers.at(i), reglages,
                         [&](int faits, int total) { compteRendu.progression(i, faits, total); },
-                        [&](const QString &texte) { compteRendu.avertissement(i, texte); }, enAttente);
+                        [&](const QString &texte) { compteRendu.avertissement(i, texte); },
+                        livraison.emplace());
                 });
         } catch (const Interruption &) {
-            ajoutsMenu.reset();
+            livraison.reset();
             compteRendu.abandon(i);
             return;
         }
         if (erreur) {
-            ajoutsMenu.reset();
+            livraison.reset();
             compteRendu.echec(i, *erreur);
         } else {
             compteRendu.converti(i, projets.at(static_cast<size_t>(i)));
@@ -316,25 +317,20 @@ bool convertirLot(const QStringList &fichiers, const QString &parent, const Regl
     });
 
     // One flush for the whole batch, a stopped one too: the menus already converted stay.
-    const std::map<QString, Erreur> refuses = enAttente.valider();
-    bool unConverti = false, toutConverti = true;
-    for (qsizetype i = 0; i < fichiers.size(); ++i) {
-        std::optional<AjoutsSortie> &ajoutsMenu = ajouts[static_cast<size_t>(i)];
-        if (!ajoutsMenu) {
-            toutConverti = false;
-        } else if (const auto refuse = refuses.find(projets.at(static_cast<size_t>(i)));
-                   refuse != refuses.end()) {
-            ajoutsMenu.reset();
-            compteRendu.echec(i, refuse->second);
-            toutConverti = false;
-        } else {
-            ajoutsMenu->garder();
-            unConverti = true;
+    std::vector<Livraison *> aLivrer;
+    std::vector<qsizetype> rangs;
+    for (qsizetype i = 0; i < fichiers.size(); ++i)
+        if (std::optional<Livraison> &livraison = livraisons[static_cast<size_t>(i)]) {
+            aLivrer.push_back(&*livraison);
+            rangs.push_back(i);
         }
-    }
+    const std::vector<std::optional<Erreur>> refuses = Livraison::livrer(aLivrer);
+    for (size_t k = 0; k < refuses.size(); ++k)
+        if (refuses[k])
+            compteRendu.echec(rangs[k], *refuses[k]);
+    const bool toutConverti = qsizetype(aLivrer.size()) == fichiers.size() &&
+                              std::none_of(refuses.begin(), refuses.end(), [](const auto &r) { return r; });
     compteRendu.projetsSurDisque();
-    if (unConverti && ajoutsParent)
-        ajoutsParent->garder();
     Arret::verifier();
     compteRendu.bilan();
     return toutConverti;

@@ -26,10 +26,10 @@ struct TravailImage
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
 void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
-                const std::atomic<bool> &arret) noexcept
+                Livraison &livraison, const std::atomic<bool> &arret) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, arret);
+        couperImage(source, travail.bitmaps, ecrivain, livraison, arret);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
@@ -85,7 +85,15 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     bitmap.zone = zone;
 }
 
-void Decoupeur::ecrire()
+std::vector<Livraison::Cible> Decoupeur::cibles() const
+{
+    std::vector<Livraison::Cible> cibles;
+    for (const BitmapPrevu &bitmap : m_bitmaps)
+        cibles.push_back({bitmap.destination, EcrivainBmp::tailleFichier(bitmap.zone)});
+    return cibles;
+}
+
+void Decoupeur::ecrire(Livraison &livraison)
 {
     std::map<QString, TravailImage> travaux;
     std::vector<std::future<void>> bitmapsEcrits;
@@ -107,7 +115,8 @@ void Decoupeur::ecrire()
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret));
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::ref(livraison),
+                              std::cref(arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")

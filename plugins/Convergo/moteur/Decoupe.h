@@ -5,6 +5,7 @@
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
+#include "fichiers/Livraison.h"
 
 #include <QSize>
 #include <QString>
@@ -34,9 +35,12 @@ public:
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
 
-    // Writes the bitmaps kept, the state pictures decoded side by side on threads of their own; the
-    // status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
-    void ecrire();
+    // The bitmaps kept, with the size of their files.
+    std::vector<Livraison::Cible> cibles() const;
+
+    // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side on threads of
+    // their own; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    void ecrire(Livraison &livraison);
 
 private:
     Statut &m_statut;
