@@ -662,6 +662,55 @@ private Q_SLOTS:
         }
     }
 
+    // --apercu never writes over the menu it reads, whatever the name it is given, nor over a file that is
+    // not one of its previews unless told to with -f; a preview of its own is replaced.
+    void cibleDeLApercu_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("forcer");
+        QTest::addColumn<bool>("ecrit");
+        QTest::newRow("le menu lui-même") << "menu" << false << false;
+        QTest::newRow("le menu lui-même, -f") << "menu" << true << false;
+        QTest::newRow("un lien vers le menu, -f") << "lien" << true << false;
+        QTest::newRow("un second nom du menu, -f") << "second nom" << true << false;
+        QTest::newRow("un autre fichier") << "autre" << false << false;
+        QTest::newRow("un autre fichier, -f") << "autre" << true << true;
+        QTest::newRow("un aperçu d'avant") << "apercu" << false << true;
+    }
+    void cibleDeLApercu()
+    {
+        QFETCH(QString, cible);
+        QFETCH(bool, forcer);
+        QFETCH(bool, ecrit);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("m.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("Vu"), 2));
+        QString png = dossier.filePath(QStringLiteral("m.png"));
+        if (cible == QStringLiteral("menu"))
+            png = qmb;
+        else if (cible == QStringLiteral("lien"))
+            QVERIFY(QFile::link(qmb, png));
+        else if (cible == QStringLiteral("second nom"))
+            QCOMPARE(::link(QFile::encodeName(qmb).constData(), QFile::encodeName(png).constData()), 0);
+        else if (cible == QStringLiteral("autre"))
+            ecrireFichier(png, "une photo de vacances");
+        else
+            QCOMPARE(executer({QStringLiteral("--apercu"), png, qmb}).code, 0);
+        const Arbre avant = arbre(dossier.path());
+        QStringList arguments{QStringLiteral("--apercu"), png, qmb};
+        if (forcer)
+            arguments.prepend(QStringLiteral("-f"));
+        const Execution e = executer(arguments);
+        QCOMPARE(e.code, ecrit ? 0 : 1);
+        if (ecrit) {
+            QCOMPARE(QImage(png).size(), QSize(64, 48));
+        } else {
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°75 : ")), qPrintable(e.erreurs));
+            QCOMPARE(arbre(dossier.path()), avant);
+        }
+        QVERIFY(espacesRetires());
+    }
+
     // No display is needed, nor looked at: the screen factors come from --ppp alone.
     void sansAffichage()
     {

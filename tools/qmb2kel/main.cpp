@@ -4,6 +4,7 @@
 
 #include "ApercuAChargement.h"
 #include "Arret.h"
+#include "CibleApercu.h"
 #include "ConversionFichier.h"
 #include "Lot.h"
 #include "Version.h"
@@ -50,6 +51,7 @@ int colonnesTerminal()
 int apercu(const QString &fichier, const QString &png, const Reglages &reglages)
 {
     try {
+        verifierCibleApercu(fichier, png, reglages.forcer);
         examinerFichier(fichier, reglages, [&](const Menu &menu, const QString &dossierTravail) {
             ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, png);
         });
