@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -493,6 +494,23 @@ private Q_SLOTS:
         QCOMPARE(executer({petit, sortie}).code, 0);
         QCOMPARE(arbre(sortie), avant);
         QVERIFY(espacesRetires());
+    }
+
+    // Short of file descriptors, wherever that stops the run, no private folder stays behind.
+    void sansDescripteurs()
+    {
+        QTemporaryDir dossier;
+        for (int limite = 4; limite <= 40; limite += 3) {
+            QProcess qmb2kel;
+            qmb2kel.setChildProcessModifier([limite] {
+                const rlimit borne{rlim_t(limite), rlim_t(limite)};
+                ::setrlimit(RLIMIT_NOFILE, &borne);
+            });
+            qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL),
+                          {QStringLiteral(CHEMIN_EXEMPLE), dossier.filePath(QString::number(limite))});
+            QVERIFY(qmb2kel.waitForFinished(60000));
+            QVERIFY2(espacesRetires(), qPrintable(QStringLiteral("limite %1").arg(limite)));
+        }
     }
 
     // Ctrl-C, SIGTERM, SIGHUP in the middle of a conversion: the run stops at its next step, removes its
