@@ -119,7 +119,9 @@ struct Decoupe
                 decoupeur.CreerImage(source, qint16(r.x()), qint16(r.y()), qint16(r.width()),
                                      qint16(r.height()), bitmap(i));
             }
-            decoupeur.ecrire();
+            Livraison livraison;
+            decoupeur.ecrire(livraison);
+            livraison.livrer();
         } catch (const Erreur &erreur) {
             description = erreur.description();
             return erreur.numero();

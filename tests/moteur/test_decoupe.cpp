@@ -86,7 +86,10 @@ private Q_SLOTS:
         Decoupeur decoupeur(statut, images, {});
         decoupeur.CreerImage(source, 3, 4, 20, 10, dest);
         QCOMPARE(lireFichier(dest), QByteArray("ancien"));
-        decoupeur.ecrire();
+        Livraison livraison;
+        decoupeur.ecrire(livraison);
+        QCOMPARE(lireFichier(dest), QByteArray("ancien"));
+        livraison.livrer();
         QCOMPARE(statut.textes, QStringList{QStringLiteral("Découpage Bouton7_survol.bmp ...")});
         QCOMPARE(lireFichier(dest).left(2), QByteArray("BM"));
         const QImage decodee = QImage(source).convertToFormat(QImage::Format_RGB32);

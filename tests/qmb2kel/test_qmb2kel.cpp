@@ -18,17 +18,27 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <cstring>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -111,6 +121,68 @@ private:
     int m_signal;
     QByteArray m_texte;
     bool m_leve = false;
+};
+
+// qmb2kel started with a standard error that holds no more room: it stops at its first line there, a
+// warning, until the test reads. Where it stops is fixed: its output folder made, its menu read, nothing
+// written yet.
+class ConversionRetenue
+{
+public:
+    explicit ConversionRetenue(const QStringList &arguments)
+    {
+        int tube[2];
+        QVERIFY(::pipe2(tube, O_CLOEXEC) == 0);
+        m_lecture = tube[0];
+        QVERIFY(::fcntl(tube[1], F_SETPIPE_SZ, 4096) > 0);
+        QVERIFY(::fcntl(tube[1], F_SETFL, O_NONBLOCK) == 0);
+        const QByteArray plein(4096, 'x');
+        while (::write(tube[1], plein.constData(), plein.size()) > 0) {
+        }
+        QVERIFY(errno == EAGAIN && ::fcntl(tube[1], F_SETFL, 0) == 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<QByteArray> octets{QByteArrayLiteral(CHEMIN_QMB2KEL)};
+        for (const QString &argument : arguments)
+            octets.push_back(QFile::encodeName(argument));
+        std::vector<char *> argv;
+        for (QByteArray &argument : octets)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        QCOMPARE(posix_spawn(&m_pid, CHEMIN_QMB2KEL, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(tube[1]);
+    }
+    ~ConversionRetenue()
+    {
+        if (m_lecture >= 0)
+            ::close(m_lecture);
+    }
+
+    // Blocked in its write to standard error.
+    bool retenue() const
+    {
+        QFile appel(QStringLiteral("/proc/%1/syscall").arg(m_pid));
+        return appel.open(QIODevice::ReadOnly) && appel.readAll().startsWith("1 0x2 ");
+    }
+    pid_t pid() const { return m_pid; }
+
+    // Lets it go on to its end; its wait status.
+    int relacher()
+    {
+        char tampon[4096];
+        while (::read(m_lecture, tampon, sizeof tampon) > 0) {
+        }
+        int statut = 0;
+        ::waitpid(m_pid, &statut, 0);
+        return statut;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_lecture = -1;
 };
 
 } // namespace
@@ -418,6 +490,111 @@ private Q_SLOTS:
         QCOMPARE(apres, avant);
     }
 
+    // While a run is under way, another program saves a document into its output folder and another
+    // qmb2kel converts a menu there and succeeds; then the run fails, or is stopped by Ctrl-C. What the
+    // others wrote stays, byte for byte: the run takes back only what it made itself.
+    void autresEcrivainsPendantLaConversion_data()
+    {
+        QTest::addColumn<bool>("lot");
+        QTest::addColumn<int>("signal");
+        for (const bool lot : {false, true}) {
+            QTest::addRow("%s, échec", lot ? "-o" : "seul") << lot << 0;
+            QTest::addRow("%s, Ctrl-C", lot ? "-o" : "seul") << lot << int(SIGINT);
+        }
+    }
+    void autresEcrivainsPendantLaConversion()
+    {
+        QFETCH(bool, lot);
+        QFETCH(int, signal);
+        QTemporaryDir dossier;
+        // No title: a warning, the point where the run waits; then the other menu's project in its folder
+        // refuses it.
+        const QString sansTitre = dossier.filePath(QStringLiteral("sortie.qmb"));
+        ecrireFichier(sansTitre, menu(QString(), 3));
+        const QString autre = dossier.filePath(QStringLiteral("autre.qmb"));
+        ecrireFichier(autre, menu(QStringLiteral("Autre"), 2));
+        const QString parent = dossier.filePath(QStringLiteral("p"));
+        const QString sortie = parent + QStringLiteral("/sortie");
+
+        ConversionRetenue run(lot ? QStringList{QStringLiteral("-o"), parent, sansTitre}
+                                  : QStringList{sansTitre, sortie});
+        QTRY_VERIFY_WITH_TIMEOUT(run.retenue(), 60000);
+        QVERIFY(QFileInfo(sortie).isDir());
+        ecrireFichier(sortie + QStringLiteral("/document.txt"), "enregistré pendant la conversion");
+        const Execution e = executer({autre, sortie});
+        QCOMPARE(e.code, 0);
+        QCOMPARE(e.sortie, sortie + QStringLiteral("/Autre.kel\n"));
+        const Arbre ecrits = arbre(dossier.path());
+
+        if (signal)
+            QCOMPARE(::kill(run.pid(), signal), 0);
+        const int statut = run.relacher();
+        if (signal)
+            QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == signal);
+        else
+            QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 1);
+        QCOMPARE(arbre(dossier.path()), ecrits);
+        QVERIFY(espacesRetires());
+    }
+
+    // On a small disk, converting again a menu whose new version no longer fits fails before anything is
+    // written, naming the disk, and leaves the earlier project exactly as it was.
+    void disquePlein()
+    {
+        if (::geteuid() != 0)
+            QSKIP("monter un tmpfs demande d'être root");
+        QTemporaryDir dossier;
+        const QString disque = dossier.filePath(QStringLiteral("disque"));
+        QVERIFY(QDir().mkpath(disque));
+        if (::mount("tmpfs", QFile::encodeName(disque).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("le tmpfs ne se monte pas ici : %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        const auto demonter =
+            qScopeGuard([&] { ::umount2(QFile::encodeName(disque).constData(), MNT_DETACH); });
+        const QString petit = dossier.filePath(QStringLiteral("petit.qmb"));
+        ecrireFichier(petit, menu(QStringLiteral("Menu"), 2));
+        const QString grand = dossier.filePath(QStringLiteral("grand.qmb"));
+        ecrireFichier(grand, menu(QStringLiteral("Menu"), 12));
+        const QString sortie = disque + QStringLiteral("/projet");
+        QCOMPARE(executer({petit, sortie}).code, 0);
+        // Room for the small menu once more, not for the large one.
+        const QString remplissage = disque + QStringLiteral("/remplissage");
+        {
+            QFile fichier(remplissage);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            const QByteArray bloc(4096, 'r');
+            while (fichier.write(bloc) == bloc.size() && fichier.flush()) {
+            }
+        }
+        QFile::resize(remplissage, QFileInfo(remplissage).size() - (256 << 10));
+        const Arbre avant = arbre(sortie);
+        const Execution e = executer({grand, sortie});
+        QCOMPARE(e.code, 1);
+        QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°61 : ")) && e.erreurs.contains(sortie),
+                 qPrintable(e.erreurs));
+        QCOMPARE(arbre(sortie), avant);
+        QCOMPARE(executer({petit, sortie}).code, 0);
+        QCOMPARE(arbre(sortie), avant);
+        QVERIFY(espacesRetires());
+    }
+
+    // Short of file descriptors, wherever that stops the run, no private folder stays behind.
+    void sansDescripteurs()
+    {
+        QTemporaryDir dossier;
+        for (int limite = 4; limite <= 40; limite += 3) {
+            QProcess qmb2kel;
+            qmb2kel.setChildProcessModifier([limite] {
+                const rlimit borne{rlim_t(limite), rlim_t(limite)};
+                ::setrlimit(RLIMIT_NOFILE, &borne);
+            });
+            qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL),
+                          {QStringLiteral(CHEMIN_EXEMPLE), dossier.filePath(QString::number(limite))});
+            QVERIFY(qmb2kel.waitForFinished(60000));
+            QVERIFY2(espacesRetires(), qPrintable(QStringLiteral("limite %1").arg(limite)));
+        }
+    }
+
     // Ctrl-C, SIGTERM, SIGHUP in the middle of a conversion: the run stops at its next step, removes its
     // workspace and the files it wrote, keeps the files that were there before, and the program ends by
     // the signal itself, as a shell expects (128 + its number).
@@ -591,6 +768,55 @@ private Q_SLOTS:
             QCOMPARE(QImage(png).size(), QSize(640, 480));
             QVERIFY(espacesRetires());
         }
+    }
+
+    // --apercu never writes over the menu it reads, whatever the name it is given, nor over a file that is
+    // not one of its previews unless told to with -f; a preview of its own is replaced.
+    void cibleDeLApercu_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("forcer");
+        QTest::addColumn<bool>("ecrit");
+        QTest::newRow("le menu lui-même") << "menu" << false << false;
+        QTest::newRow("le menu lui-même, -f") << "menu" << true << false;
+        QTest::newRow("un lien vers le menu, -f") << "lien" << true << false;
+        QTest::newRow("un second nom du menu, -f") << "second nom" << true << false;
+        QTest::newRow("un autre fichier") << "autre" << false << false;
+        QTest::newRow("un autre fichier, -f") << "autre" << true << true;
+        QTest::newRow("un aperçu d'avant") << "apercu" << false << true;
+    }
+    void cibleDeLApercu()
+    {
+        QFETCH(QString, cible);
+        QFETCH(bool, forcer);
+        QFETCH(bool, ecrit);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("m.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("Vu"), 2));
+        QString png = dossier.filePath(QStringLiteral("m.png"));
+        if (cible == QStringLiteral("menu"))
+            png = qmb;
+        else if (cible == QStringLiteral("lien"))
+            QVERIFY(QFile::link(qmb, png));
+        else if (cible == QStringLiteral("second nom"))
+            QCOMPARE(::link(QFile::encodeName(qmb).constData(), QFile::encodeName(png).constData()), 0);
+        else if (cible == QStringLiteral("autre"))
+            ecrireFichier(png, "une photo de vacances");
+        else
+            QCOMPARE(executer({QStringLiteral("--apercu"), png, qmb}).code, 0);
+        const Arbre avant = arbre(dossier.path());
+        QStringList arguments{QStringLiteral("--apercu"), png, qmb};
+        if (forcer)
+            arguments.prepend(QStringLiteral("-f"));
+        const Execution e = executer(arguments);
+        QCOMPARE(e.code, ecrit ? 0 : 1);
+        if (ecrit) {
+            QCOMPARE(QImage(png).size(), QSize(64, 48));
+        } else {
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°75 : ")), qPrintable(e.erreurs));
+            QCOMPARE(arbre(dossier.path()), avant);
+        }
+        QVERIFY(espacesRetires());
     }
 
     // No display is needed, nor looked at: the screen factors come from --ppp alone.

@@ -1,12 +1,12 @@
 #include "ConversionFichier.h"
 
-#include "AjoutsSortie.h"
 #include "Arret.h"
 #include "Conversion.h"
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
 #include "Textes.h"
+#include "fichiers/Livraison.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -16,7 +16,7 @@ namespace {
 struct Execution
 {
     Portee portee = Portee::Ecrire;
-    ProjetsEnAttente *enAttente = nullptr;
+    Livraison *livraison = nullptr;
     // With Portee::Lire: the menu read, while its workspace is still there.
     std::function<void(const Menu &, const QString &dossierTravail)> lu;
 };
@@ -26,7 +26,7 @@ QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi
 {
     EspaceTemporaire espace;
     const auto lancer = [&](TravailConversion travail) {
-        travail.projetsEnAttente = execution.enAttente;
+        travail.livraison = execution.livraison;
         travail.portee = execution.portee;
         Conversion conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint());
         const QString cheminProjet = conversion.LanceConv(travail);
@@ -51,12 +51,12 @@ SuiviConversion::Regles regles(const Reglages &reglages, bool dossier)
 }
 
 QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-               const Progression &progression, const Avertissement &avertissement,
-               ProjetsEnAttente *enAttente)
+               const Progression &progression, const Avertissement &avertissement, Livraison &livraison)
 {
+    livraison.creerDossier(dossierSortie);
     SuiviConversion suivi(regles(reglages, true), progression, avertissement);
     return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages,
-                    {Portee::Ecrire, enAttente, {}});
+                    {Portee::Ecrire, &livraison, {}});
 }
 
 } // namespace
@@ -65,18 +65,18 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                          const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
-    AjoutsSortie ajouts(dossierSortie);
-    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, nullptr);
-    ajouts.garder();
+    Livraison livraison;
+    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
+    livraison.livrer();
     return projet;
 }
 
 QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                            const Progression &progression, const Avertissement &avertissement,
-                           ProjetsEnAttente &enAttente)
+                           Livraison &livraison)
 {
     Arret::verifier();
-    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, &enAttente);
+    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
 }
 
 void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,

@@ -1,9 +1,8 @@
 #include "Lot.h"
 
-#include "AjoutsSortie.h"
 #include "Arret.h"
 #include "CompteRendu.h"
-#include "fichiers/EcritureAtomique.h"
+#include "fichiers/Livraison.h"
 
 #include <QElapsedTimer>
 
@@ -27,14 +26,14 @@ void repartir(qsizetype n, int taches, const std::function<void(qsizetype)> &tra
 void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &reglages, int taches,
                  CompteRendu &compteRendu)
 {
-    // What each menu converted added to its folder, kept once its project is on disk.
-    std::vector<std::optional<AjoutsSortie>> ajouts(menus.size());
-    ProjetsEnAttente enAttente;
+    // What each menu converted wrote, delivered with the others at the end; a menu that fails takes its
+    // own back at once.
+    std::vector<std::optional<Livraison>> livraisons(menus.size());
     repartir(qsizetype(menus.size()), taches, [&](qsizetype i) {
         MenuLot &menu = menus.at(static_cast<size_t>(i));
         if (menu.issue != MenuLot::Issue::EnAttente)
             return;
-        std::optional<AjoutsSortie> &ajoutsMenu = ajouts.at(static_cast<size_t>(i));
+        std::optional<Livraison> &livraison = livraisons.at(static_cast<size_t>(i));
         const Progression progression = [&](int faits, int total) {
             menu.boutons = total;
             compteRendu.progression(i, menu.fichier, faits, total);
@@ -47,18 +46,17 @@ void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &regla
         compteRendu.progression(i, menu.fichier, 0, 0);
         try {
             if (passe == Passe::Convertir) {
-                ajoutsMenu.emplace(menu.dossier);
                 menu.projet = convertirEnAttente(menu.fichier, menu.dossier, reglages, progression,
-                                                 avertissement, enAttente);
+                                                 avertissement, livraison.emplace());
             } else {
                 verifierFichier(menu.fichier, menu.dossier, reglages, progression, avertissement);
             }
             menu.issue = passe == Passe::Convertir ? MenuLot::Issue::Converti : MenuLot::Issue::Verifie;
         } catch (const Interruption &) {
-            ajoutsMenu.reset();
+            livraison.reset();
             menu.projet.clear();
         } catch (...) {
-            ajoutsMenu.reset();
+            livraison.reset();
             menu.projet.clear();
             menu.issue = MenuLot::Issue::Echec;
             menu.erreur = erreurEnCours();
@@ -70,19 +68,20 @@ void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &regla
         return;
 
     // One flush for the whole batch, a stopped one too: the menus already converted stay.
-    const std::map<QString, Erreur> refuses = enAttente.valider();
-    for (size_t i = 0; i < menus.size(); ++i) {
-        MenuLot &menu = menus.at(i);
-        if (menu.issue != MenuLot::Issue::Converti)
-            continue;
-        if (const auto refuse = refuses.find(menu.projet); refuse != refuses.end()) {
-            ajouts.at(i).reset();
+    std::vector<Livraison *> aLivrer;
+    std::vector<size_t> rangs;
+    for (size_t i = 0; i < menus.size(); ++i)
+        if (menus.at(i).issue == MenuLot::Issue::Converti) {
+            aLivrer.push_back(&*livraisons.at(i));
+            rangs.push_back(i);
+        }
+    const std::vector<std::optional<Erreur>> refuses = Livraison::livrer(aLivrer);
+    for (size_t k = 0; k < refuses.size(); ++k)
+        if (refuses[k]) {
+            MenuLot &menu = menus.at(rangs[k]);
             menu.issue = MenuLot::Issue::Echec;
-            menu.erreur = refuse->second;
+            menu.erreur = refuses[k];
             menu.projet.clear();
             compteRendu.echec(menu.fichier, *menu.erreur);
-        } else {
-            ajouts.at(i)->garder();
         }
-    }
 }

@@ -1,10 +1,11 @@
 #include "Modes.h"
 
-#include "AjoutsSortie.h"
 #include "ApercuAChargement.h"
 #include "Arret.h"
+#include "CibleApercu.h"
 #include "CompteRendu.h"
 #include "Lot.h"
+#include "fichiers/Livraison.h"
 #include "Rapport.h"
 #include "erreurs/Catalogue.h"
 
@@ -100,11 +101,12 @@ int convertir(const Options &options, const Reglages &reglages, const Sorties &s
                     sorties.erreurs);
     annoncerDoublons(menus, lot);
     // A parent that cannot be made fails every menu alike: said once.
-    std::optional<AjoutsSortie> ajoutsParent;
+    // Its folders, made for the batch, go with the last menu's unless one is converted.
+    Livraison livraisonParent;
     try {
         if (const auto refus = refusParent(options.parent))
             throw *refus;
-        ajoutsParent.emplace(options.parent);
+        livraisonParent.creerDossier(options.parent);
     } catch (...) {
         sorties.erreurs << erreurEnCours().enLigne() << Qt::endl;
         return 1;
@@ -112,7 +114,7 @@ int convertir(const Options &options, const Reglages &reglages, const Sorties &s
     executerLot(menus, Passe::Convertir, reglages, options.taches, lot);
     if (std::any_of(menus.begin(), menus.end(),
                     [](const MenuLot &menu) { return menu.issue == MenuLot::Issue::Converti; }))
-        ajoutsParent->garder();
+        livraisonParent.livrer();
     return finirLot(options, menus, false, lot, sorties);
 }
 
@@ -134,6 +136,7 @@ int verifier(const Options &options, const Reglages &reglages, const Sorties &so
 int apercu(const Options &options, const Reglages &reglages, const Sorties &sorties)
 {
     try {
+        verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
         examinerFichier(options.arguments.constFirst(), reglages,
                         [&](const Menu &menu, const QString &dossierTravail) {
                             ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, options.png);

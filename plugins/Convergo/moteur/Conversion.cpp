@@ -9,12 +9,12 @@
 #include "NomsConnus.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
+#include "fichiers/Livraison.h"
 #include "pagecode/PageCode.h"
 
 #include <QFile>
-#include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -159,11 +159,17 @@ QString Conversion::LanceConv(const TravailConversion &travail)
         decoupeur.decoder();
         return prevu;
     }
-    // The caller takes back the files of a failed run: no later project is to wait for them.
-    auto oublier = qScopeGuard([&] { oublierDifferes(repSortie); });
-    decoupeur.ecrire();
+    std::vector<Livraison::Cible> cibles = decoupeur.cibles();
+    projet.ajouterCibles(espace, repSortie, cibles);
+    Livraison::verifier(cibles);
+
+    std::optional<Livraison> propre;
+    Livraison &livraison =
+        travail.livraison ? *travail.livraison : propre.emplace(Livraison::SiEchec::GarderNouveaux);
+    decoupeur.ecrire(livraison);
     QString cheminProjet;
-    projet.ecrire(m_menu, espace, repSortie, cheminProjet, travail.projetsEnAttente);
-    oublier.dismiss();
+    projet.ecrire(m_menu, espace, repSortie, cheminProjet, livraison);
+    if (propre)
+        propre->livrer();
     return cheminProjet;
 }

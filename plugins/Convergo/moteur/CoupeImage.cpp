@@ -1,17 +1,16 @@
 #include "CoupeImage.h"
 
 #include "DecodeurJpeg.h"
-#include "fichiers/EcritureAtomique.h"
+#include "fichiers/Livraison.h"
 
 #include <algorithm>
 
 namespace {
 
-void ecrire(BitmapPrevu &bitmap, bool garder)
+void ecrire(BitmapPrevu &bitmap, Livraison *livraison)
 {
-    // Each bitmap appears whole or not at all; the project file, written last, makes them durable.
-    if (garder)
-        ecrireAtomiquement(bitmap.destination, bitmap.fichier, Durabilite::Differee);
+    if (livraison)
+        livraison->ecrire(bitmap.destination, bitmap.fichier);
     bitmap.fichier = QByteArray();
     bitmap.ecrit = true;
     bitmap.promesse.set_value();
@@ -20,7 +19,7 @@ void ecrire(BitmapPrevu &bitmap, bool garder)
 } // namespace
 
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
-                 const EcrivainBmp &ecrivain, const std::atomic<bool> &arret, bool garder)
+                 const EcrivainBmp &ecrivain, Livraison *livraison, const std::atomic<bool> &arret)
 {
     DecodeurJpeg image(source);
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
@@ -31,7 +30,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
         const QRect &copie = bitmap->zone.copie;
         if (copie.isEmpty()) {
             ecrivain.preparer(bitmap->zone, bitmap->fichier);
-            ecrire(*bitmap, garder);
+            ecrire(*bitmap, livraison);
             continue;
         }
         aVenir.push_back(bitmap);
@@ -62,7 +61,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
         const auto fini =
             std::stable_partition(enCours.begin(), enCours.end(),
                                   [y](const BitmapPrevu *bitmap) { return bitmap->zone.copie.bottom() > y; });
-        std::for_each(fini, enCours.end(), [garder](BitmapPrevu *bitmap) { ecrire(*bitmap, garder); });
+        std::for_each(fini, enCours.end(), [&](BitmapPrevu *bitmap) { ecrire(*bitmap, livraison); });
         enCours.erase(fini, enCours.end());
     }
     image.terminer();

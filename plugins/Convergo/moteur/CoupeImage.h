@@ -9,6 +9,8 @@
 #include <future>
 #include <vector>
 
+class Livraison;
+
 // One bitmap of the run, from the check of its size to its file.
 struct BitmapPrevu
 {
@@ -23,7 +25,7 @@ struct BitmapPrevu
 // Cuts from one state picture, decoded once as a stream, each of `bitmaps`: rows that none of them needs
 // are skipped, columns outside all of them are not decoded, and a bitmap is written as soon as its last
 // row is decoded, so that memory follows the band of bitmaps under way, not the picture. The stream is
-// read to its end. Unless `garder`, each bitmap is made in memory and dropped: the picture is checked as
-// the conversion reads it. Returns early once `arret` is set; throws Erreur.
+// read to its end; each bitmap goes into `livraison`, or, without one, is made in memory and dropped: the
+// picture is checked as the conversion reads it. Returns early once `arret` is set; throws Erreur.
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
-                 const EcrivainBmp &ecrivain, const std::atomic<bool> &arret, bool garder = true);
+                 const EcrivainBmp &ecrivain, Livraison *livraison, const std::atomic<bool> &arret);

@@ -26,10 +26,10 @@ struct TravailImage
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
 void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
-                const std::atomic<bool> &arret, bool garder) noexcept
+                Livraison *livraison, const std::atomic<bool> &arret) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, arret, garder);
+        couperImage(source, travail.bitmaps, ecrivain, livraison, arret);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
@@ -90,7 +90,15 @@ void Decoupeur::boutonLu()
     m_finsBoutons.push_back(m_bitmaps.size());
 }
 
-void Decoupeur::couper(bool garder)
+std::vector<Livraison::Cible> Decoupeur::cibles() const
+{
+    std::vector<Livraison::Cible> cibles;
+    for (const BitmapPrevu &bitmap : m_bitmaps)
+        cibles.push_back({bitmap.destination, EcrivainBmp::tailleFichier(bitmap.zone)});
+    return cibles;
+}
+
+void Decoupeur::couper(Livraison *livraison)
 {
     std::map<QString, TravailImage> travaux;
     std::vector<std::future<void>> bitmapsEcrits;
@@ -112,8 +120,8 @@ void Decoupeur::couper(bool garder)
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret),
-                              garder);
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), livraison,
+                              std::cref(arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")

@@ -5,6 +5,7 @@
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
+#include "fichiers/Livraison.h"
 
 #include <QSize>
 #include <QString>
@@ -38,14 +39,17 @@ public:
     // The bitmaps kept since the last call are one button's: progression counts buttons.
     void boutonLu();
 
-    // Writes the bitmaps kept, the state pictures decoded side by side on threads of their own; the
-    // status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
-    void ecrire() { couper(true); }
+    // The bitmaps kept, with the size of their files.
+    std::vector<Livraison::Cible> cibles() const;
+
+    // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side on threads of
+    // their own; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    void ecrire(Livraison &livraison) { couper(&livraison); }
     // The same decoding, each bitmap dropped once made: what ecrire would refuse, without writing.
-    void decoder() { couper(false); }
+    void decoder() { couper(nullptr); }
 
 private:
-    void couper(bool garder);
+    void couper(Livraison *livraison);
 
     Statut &m_statut;
     ImagesEtat &m_images;

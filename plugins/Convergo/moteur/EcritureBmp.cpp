@@ -22,6 +22,11 @@ template <typename T> char *poser(char *position, T valeur)
 
 } // namespace
 
+qint64 EcrivainBmp::tailleFichier(const ZoneBitmap &zone)
+{
+    return TailleEntete + qint64(octetsParLigne(zone.taille.width())) * zone.taille.height();
+}
+
 void EcrivainBmp::preparer(const ZoneBitmap &zone, QByteArray &fichier) const
 {
     const int largeur = zone.taille.width();

@@ -27,6 +27,8 @@ public:
     {
     }
 
+    // The size of the file for that zone.
+    static qint64 tailleFichier(const ZoneBitmap &zone);
     // Makes `fichier` the whole file with every pixel white; its storage is reused when it has some.
     void preparer(const ZoneBitmap &zone, QByteArray &fichier) const;
     // Copies the source's row ys, given as BGR bytes from column zone.copie.left(), into its place.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class ProjetsEnAttente;
+class Livraison;
 
 // How far a run goes: reading and checking Btn.ini, then either decoding every picture as writing would
 // but keeping nothing, or writing the project.
@@ -19,8 +19,8 @@ struct TravailConversion
 {
     QString repTravail;
     QString repSortie;
-    // In a batch, the project file is left there under its temporary name, to be made durable with the
-    // batch's others; alone, the run makes it durable and names it itself.
-    ProjetsEnAttente *projetsEnAttente = nullptr;
+    // What the run writes goes there, to be delivered or taken back by its owner; without one, the run
+    // delivers its own, and a failure keeps its new files complete but restores any file it replaced.
+    Livraison *livraison = nullptr;
     Portee portee = Portee::Ecrire;
 };
