@@ -67,6 +67,11 @@ void SuiviConversion::avantEcriture(const Menu &menu, const QString &cheminProje
     signaler();
 }
 
+bool SuiviConversion::arretDemande() const
+{
+    return Arret::signalRecu() != 0;
+}
+
 void SuiviConversion::signaler()
 {
     if (m_progression)

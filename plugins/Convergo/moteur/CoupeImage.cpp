@@ -19,9 +19,10 @@ void ecrire(BitmapPrevu &bitmap)
 } // namespace
 
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
-                 const EcrivainBmp &ecrivain, const std::atomic<bool> &arret)
+                 const EcrivainBmp &ecrivain, Surveillance surveillance)
 {
-    DecodeurJpeg image(source);
+    const std::function<bool()> arret = surveillance.arret;
+    DecodeurJpeg image(source, std::move(surveillance));
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
     std::vector<BitmapPrevu *> aVenir;
     int gauche = image.taille().width();
@@ -45,7 +46,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
     while (suivant != aVenir.end() || !enCours.empty()) {
-        if (arret.load(std::memory_order_relaxed))
+        if (arret && arret())
             return;
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());

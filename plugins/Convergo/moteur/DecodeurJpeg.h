@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BudgetDecodage.h"
+
 #include <QSize>
 #include <QString>
 
@@ -8,20 +10,22 @@
 // One JPEG picture read as a stream of rows with libjpeg-turbo, with the settings Qt's reader uses
 // (integer slow DCT, fancy upsampling, its CMYK formula), so that every pixel equals a QImage load. Rows
 // come out as 24-bit BGR, the order of a BMP file. Only real 8-bit JPEG data is taken: anything else, a
-// truncated or damaged stream, a warning of the library, fails with Erreur naming the file.
+// truncated or damaged stream, a warning of the library, fails with Erreur naming the file, and so does a
+// decoding that `surveillance` cuts short.
 class DecodeurJpeg
 {
 public:
     // Opens the file and reads its header.
-    explicit DecodeurJpeg(const QString &chemin);
+    explicit DecodeurJpeg(const QString &chemin, Surveillance surveillance = {});
     ~DecodeurJpeg();
     DecodeurJpeg(const DecodeurJpeg &) = delete;
     DecodeurJpeg &operator=(const DecodeurJpeg &) = delete;
 
     QSize taille() const;
 
-    // Starts the decoding of the columns gauche to gauche + largeur - 1 (widened by the library to its
-    // blocks, and by a margin: the edge of a crop is upsampled otherwise than the same pixel in the whole).
+    // Takes the decoding memory of the surveillance, then starts the decoding of the columns gauche to gauche
+    // + largeur - 1 (widened by the library to its blocks, and by a margin: the edge of a crop is upsampled
+    // otherwise than the same pixel in the whole).
     void demarrer(int gauche, int largeur);
     // The next row to come.
     int ligne() const;
