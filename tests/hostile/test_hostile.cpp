@@ -401,8 +401,8 @@ void TestHostile::budget_data()
         << avecMain(jpegProgressifVide(11000, 11000, 100)) << int(Echec::MemoireInsuffisante);
     QTest::newRow("trois JPEG progressifs de 6000 × 6000 en 100 passes vides")
         << avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3) << int(Echec::ImageIncorrecte);
-    QTest::newRow("9 990 fichiers vides sous 32 niveaux de dossiers chacun")
-        << zipDossiersImplicites(32, 9990) << int(Echec::ArchiveTropVolumineuse);
+    QTest::newRow("9 990 fichiers vides, chacun sous 31 dossiers à lui")
+        << zipDossiersImplicites(31, 9990) << int(Echec::ArchiveTropVolumineuse);
 }
 
 void TestHostile::budget()

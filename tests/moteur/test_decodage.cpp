@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("tempsMax"); // ms of processor time
         const QByteArray huitK = jpegProgressifVide(7680, 4320, 12);
         QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
-            << QList<QByteArray>{huitK, huitK, huitK} << 0 << QString() << qint64(3000);
+            << QList<QByteArray>{huitK, huitK, huitK} << 0 << QString() << qint64(4000);
         QTest::newRow("11000 × 11000 en 100 passes")
             << QList<QByteArray>{jpegProgressifVide(11000, 11000, 100)} << int(Echec::MemoireInsuffisante)
             << QStringLiteral("demande plus de 256 Mio pour être décodée") << qint64(300);

@@ -16,11 +16,11 @@ inline constexpr int PassesMax = 100;
 // conversions under way: a 7680 × 4320 progressive picture holds 100 MB at 4:2:0, 200 MB at 4:4:4.
 // Pictures that do not fit together are decoded in turn.
 inline constexpr qint64 MemoireDecodage = qint64(256) << 20;
-// Blocks visited by one conversion's decoders, all pictures and scans together (CoutJpeg): about two
-// seconds of processor time, six times what three progressive 7680 × 4320 pictures take.
-inline constexpr qint64 TravailMax = qint64(150) * 1000 * 1000;
+// Blocks visited by one conversion's decoders, all pictures and scans together (CoutJpeg): about three
+// seconds of processor time; three progressive 7680 × 4320 pictures take 170 million.
+inline constexpr qint64 TravailMax = qint64(250) * 1000 * 1000;
 // Processor time of one conversion's decoders together, should a picture cost more than its markers say.
-inline constexpr std::chrono::milliseconds TempsMax{2500};
+inline constexpr std::chrono::milliseconds TempsMax{4000};
 
 // What may cut one decoding short, checked each time libjpeg reports progress: each output row, and each
 // row of blocks of every scan.

@@ -67,7 +67,9 @@ public:
         qint64 blocs = 0;
         for (const Composante &c : m_composantes)
             blocs += c.blocsTenus;
-        cout.travail = m_travail + blocs;
+        // Rows that a progressive picture skips are still fully decoded: every block goes through the
+        // inverse transform, upsampling and colour conversion, about thirty visits' worth.
+        cout.travail = m_travail + blocs * (m_progressif || m_passes > 1 ? 32 : 1);
         if (m_progressif || m_passes > 1)
             cout.memoire = blocs * 64 * 2;
         return cout;

@@ -12,7 +12,8 @@ struct CoutJpeg
     // components come in scans of their own; 0 for a picture decoded row by row.
     qint64 memoire = 0;
     // Blocks visited over all the scans, a refinement scan weighed by the coefficients it walks in each
-    // block, plus one visit of each block for its output.
+    // block, plus the output of each block (weighed thirty-two visits for a picture held whole, whose
+    // skipped rows are decoded all the same).
     qint64 travail = 0;
     int passes = 0;
 };
