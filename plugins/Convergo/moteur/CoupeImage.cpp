@@ -21,7 +21,6 @@ void ecrire(BitmapPrevu &bitmap)
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
                  const EcrivainBmp &ecrivain, Surveillance surveillance)
 {
-    const std::function<bool()> arret = surveillance.arret;
     DecodeurJpeg image(source, std::move(surveillance));
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
     std::vector<BitmapPrevu *> aVenir;
@@ -46,8 +45,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
     while (suivant != aVenir.end() || !enCours.empty()) {
-        if (arret && arret())
-            return;
+        image.verifierArret();
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());
         const int y = image.ligne();

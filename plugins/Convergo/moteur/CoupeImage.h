@@ -24,6 +24,6 @@ struct BitmapPrevu
 // Cuts from one state picture, decoded once as a stream, each of `bitmaps`: rows that none of them needs
 // are skipped, columns outside all of them are not decoded, and a bitmap is written as soon as its last
 // row is decoded, so that memory follows the band of bitmaps under way, not the picture. The stream is
-// read to its end, under `surveillance`. Returns early once a stop is asked; throws Erreur.
+// read to its end, under `surveillance`. Throws Erreur, also once a stop is asked.
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
                  const EcrivainBmp &ecrivain, Surveillance surveillance);

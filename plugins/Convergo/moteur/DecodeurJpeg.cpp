@@ -262,6 +262,13 @@ const uchar *DecodeurJpeg::lire()
     return e.bgr.data() + size_t(e.decalage) * 3;
 }
 
+void DecodeurJpeg::verifierArret() const
+{
+    const Etat &e = *m_etat;
+    if (e.surveillance.arret && e.surveillance.arret())
+        throw Etat::interrompue(citer(DChe2(e.chemin)));
+}
+
 void DecodeurJpeg::terminer()
 {
     Etat &e = *m_etat;

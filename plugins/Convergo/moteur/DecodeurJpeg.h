@@ -33,6 +33,8 @@ public:
     void sauter(int lignes);
     // Decodes the next row; the pointer gives its pixel at column gauche, valid until the next call.
     const uchar *lire();
+    // Throws Erreur when the surveillance asks to stop.
+    void verifierArret() const;
     // Reads the rest of the stream, so that a damaged or truncated end fails too.
     void terminer();
 
