@@ -92,6 +92,8 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'extraction de l'archive demande plus de temps ou de mémoire qu'admis.");
     case Echec::ExtracteurIndisponible:
         return QStringLiteral("Le programme d'extraction ne peut pas être lancé.");
+    case Echec::ExtractionInterrompue:
+        return QStringLiteral("Le programme d'extraction s'est arrêté sans répondre.");
     case Echec::RessourceRefusee:
         return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
     }

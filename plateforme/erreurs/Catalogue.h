@@ -42,6 +42,7 @@ enum class Echec : int
     CheminTropProfond = 1008,
     ExtractionHorsBudget = 1009,
     ExtracteurIndisponible = 1010,
+    ExtractionInterrompue = 1011,
 
     // The system under the engine refused what a run needs (a thread, most often).
     RessourceRefusee = 2001,

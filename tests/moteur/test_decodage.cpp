@@ -3,16 +3,21 @@
 
 #include "Decoupe.h"
 #include "Essai.h"
+#include "Hostiles.h"
 #include "erreurs/Erreur.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <jpeglib.h>
 
@@ -154,6 +159,48 @@ QByteArray modifie(const Codage &codage, const std::function<void(QByteArray &)>
     modifier(jpeg);
     return jpeg;
 }
+// Milliseconds of processor time of this process, all its threads.
+qint64 tempsCalcul()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// The three state pictures of a menu, each cut by `boutons` buttons of 60 × 40 in a row; returns the
+// error's number, 0 when all went well.
+struct Menu3
+{
+    QTemporaryDir dossier;
+    QString description;
+    int ecrits = 0;
+
+    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {})
+    {
+        StatutMemoire statut;
+        ImagesEtat etats(arret);
+        Decoupeur decoupeur(statut, etats, {});
+        try {
+            for (qsizetype i = 0; i < images.size(); ++i) {
+                const QString source = dossier.filePath(QStringLiteral("Etat%1.jpg").arg(i));
+                ecrireFichier(source, images.at(i));
+                for (int b = 0; b < boutons; ++b)
+                    decoupeur.CreerImage(source, qint16(b * 70 % 7000), qint16(b * 70 / 7000 * 50), 60, 40,
+                                         dossier.filePath(QStringLiteral("B%1_%2.bmp").arg(b).arg(i)));
+            }
+            Livraison livraison;
+            decoupeur.ecrire(livraison);
+            livraison.livrer();
+        } catch (const Erreur &erreur) {
+            description = erreur.description();
+            ecrits = int(QDir(dossier.path()).entryList({QStringLiteral("*.bmp")}).size());
+            return erreur.numero();
+        }
+        ecrits = int(QDir(dossier.path()).entryList({QStringLiteral("*.bmp")}).size());
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -209,6 +256,81 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < rectangles.size(); ++i)
             QVERIFY2(lireFichier(decoupe.bitmap(i)) == bitmapDeReference(entiere, rectangles.at(i)),
                      qPrintable(QStringLiteral("bouton %1").arg(i)));
+    }
+
+    // What decoding would cost is read from the pictures' markers and bounded before any is decoded:
+    // the memory of the coefficients a progressive picture holds, the blocks its scans walk over. A menu of
+    // 101 buttons on progressive pictures of an 8K screen still converts.
+    void borneAvantDecodage_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("images");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<qint64>("tempsMax"); // ms of processor time
+        const QByteArray huitK = jpegProgressifVide(7680, 4320, 12);
+        QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
+            << QList<QByteArray>{huitK, huitK, huitK} << 0 << QString() << qint64(4000);
+        QTest::newRow("11000 × 11000 en 100 passes")
+            << QList<QByteArray>{jpegProgressifVide(11000, 11000, 100)} << int(Echec::MemoireInsuffisante)
+            << QStringLiteral("demande plus de 256 Mio pour être décodée") << qint64(300);
+        const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
+        QTest::newRow("trois 6000 × 6000 en 100 passes")
+            << QList<QByteArray>{lente, lente, lente} << int(Echec::ImageIncorrecte)
+            << QStringLiteral("millions de blocs décodés") << qint64(300);
+    }
+    void borneAvantDecodage()
+    {
+        QFETCH(QList<QByteArray>, images);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        QFETCH(qint64, tempsMax);
+        Menu3 menu;
+        const qint64 debut = tempsCalcul();
+        QCOMPARE(menu.couper(images, 101), numero);
+        const qint64 temps = tempsCalcul() - debut;
+        qInfo("%lld ms", temps);
+        QVERIFY2(menu.description.contains(cause), qPrintable(menu.description));
+        QCOMPARE(menu.ecrits, numero == 0 ? 303 : 0);
+        QVERIFY2(temps < tempsMax, qPrintable(QString::number(temps)));
+    }
+
+    // A stop asked by the caller ends the decoding at its next row, even inside the scans of a
+    // progressive picture, which libjpeg reads in one call.
+    void arretCoupeLeDecodage()
+    {
+        Menu3 menu;
+        const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
+        std::atomic<int> regards = 0;
+        const qint64 debut = tempsCalcul();
+        QCOMPARE(menu.couper({lente}, 1, [&regards] { return ++regards > 3; }),
+                 int(Echec::ConversionImpossible));
+        const qint64 temps = tempsCalcul() - debut;
+        QVERIFY2(menu.description.contains(QStringLiteral("interrompu")), qPrintable(menu.description));
+        QCOMPARE(menu.ecrits, 0);
+        QVERIFY2(temps < 200, qPrintable(QString::number(temps)));
+    }
+
+    // Decodings under way share one memory budget, whatever the number of runs: a second reservation waits
+    // until the first is given back, and a stop ends the wait.
+    void memoirePartagee()
+    {
+        std::atomic<bool> rendue = false;
+        std::atomic<bool> vueRendue = false;
+        auto premiere =
+            std::make_unique<ReservationMemoire>(MemoireDecodage * 3 / 4, std::function<bool()>());
+        QVERIFY(premiere->obtenue());
+        {
+            const ReservationMemoire refusee(MemoireDecodage / 2, [] { return true; });
+            QVERIFY(!refusee.obtenue());
+        }
+        std::thread seconde([&] {
+            const ReservationMemoire reservation(MemoireDecodage / 2, {});
+            vueRendue = rendue.load();
+        });
+        rendue = true;
+        premiere.reset();
+        seconde.join();
+        QVERIFY(vueRendue);
     }
 
     void refus_data()

@@ -35,7 +35,9 @@ QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi
         return cheminProjet;
     };
     try {
-        return convertir({[] { return creerDesarchiveur(); }, espace, lancer},
+        Limites limites;
+        limites.arret = Arret::descripteur();
+        return convertir({[limites] { return creerDesarchiveur(limites); }, espace, lancer},
                          QFileInfo(fichierQmb).absoluteFilePath(), dossierSortie);
     } catch (...) {
         // A signal may end the run through another failure first, an unpacking cut short for one.

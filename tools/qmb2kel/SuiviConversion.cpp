@@ -68,3 +68,8 @@ void SuiviConversion::avertir(const QString &texte)
         return m_avertissement(texte);
     std::fprintf(stderr, "Attention : %s\n", texte.toLocal8Bit().constData());
 }
+
+bool SuiviConversion::arretDemande() const
+{
+    return Arret::signalRecu() != 0;
+}

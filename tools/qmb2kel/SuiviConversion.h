@@ -33,6 +33,7 @@ public:
     // To `avertissement`, or else on standard error, terminal or not, even with -q: the project is made,
     // but perhaps not as its author meant.
     void avertir(const QString &texte) override;
+    bool arretDemande() const override;
 
 private:
     Regles m_regles;

@@ -85,7 +85,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
 
     m_menu = Menu();
     bool modeParametres = false;
-    ImagesEtat images;
+    ImagesEtat images([this] { return m_statut.arretDemande(); });
     Decoupeur decoupeur(m_statut, images, m_facteurs);
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(travail.repTravail);

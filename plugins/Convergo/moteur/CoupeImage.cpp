@@ -19,9 +19,9 @@ void ecrire(BitmapPrevu &bitmap, Livraison *livraison)
 } // namespace
 
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
-                 const EcrivainBmp &ecrivain, Livraison *livraison, const std::atomic<bool> &arret)
+                 const EcrivainBmp &ecrivain, Livraison *livraison, Surveillance surveillance)
 {
-    DecodeurJpeg image(source);
+    DecodeurJpeg image(source, std::move(surveillance));
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
     std::vector<BitmapPrevu *> aVenir;
     int gauche = image.taille().width();
@@ -45,8 +45,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
     while (suivant != aVenir.end() || !enCours.empty()) {
-        if (arret.load(std::memory_order_relaxed))
-            return;
+        image.verifierArret();
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());
         const int y = image.ligne();

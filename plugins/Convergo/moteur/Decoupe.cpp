@@ -26,10 +26,10 @@ struct TravailImage
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
 void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
-                Livraison *livraison, const std::atomic<bool> &arret) noexcept
+                Livraison *livraison, const Surveillance &surveillance) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, livraison, arret);
+        couperImage(source, travail.bitmaps, ecrivain, livraison, surveillance);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
@@ -121,7 +121,7 @@ void Decoupeur::couper(Livraison *livraison)
         fins.push_back(travail.fin.get_future());
         try {
             fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), livraison,
-                              std::cref(arret));
+                              m_images.surveillance(source, arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")

@@ -26,4 +26,7 @@ public:
     // Something about the menu the user should know, the conversion still made as it reads: qmb2kel prints
     // it, the window may ignore it.
     virtual void avertir(const QString &texte) { Q_UNUSED(texte) }
+    // The caller wants the run stopped: the pictures being decoded end at their next row. Asked from the
+    // decoding threads.
+    virtual bool arretDemande() const { return false; }
 };
