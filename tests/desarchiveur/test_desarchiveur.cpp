@@ -326,6 +326,14 @@ void TestDesarchiveur::extrait_data()
     QTest::newRow("nom non UTF-8 dans un tar")
         << tar({fichier("\xE9t\xE9.txt", "x")}) << QString() << false << QString()
         << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+    // Entries with permission bits but no file type, as some 7z writers make them.
+    QTest::newRow("7z : fichiers sans type")
+        << septZipSansTypeDeFichier({fichier("Btn.ini", "[Param]"), fichier("images/Main.jpg", "JPEG")})
+        << QString() << false << QString() << QStringLiteral("Btn.ini\nimages/Main.jpg")
+        << Arbre{{"Btn.ini", "[Param]"}, {"images/", ""}, {"images/Main.jpg", "JPEG"}};
+    QTest::newRow("7z : sans type, nommé comme un dossier")
+        << septZipSansTypeDeFichier({fichier("x/", "")}) << QString() << false << QString()
+        << QStringLiteral("x/") << Arbre{{"x/", ""}};
     QTest::newRow("filtre sans égard à la casse ni aux sous-dossiers")
         << zip({fichier("a.txt", "a"), fichier("b.jpg", "b"), fichier("sous/c.txt", "c")}) << QString()
         << false << QStringLiteral("*.TXT") << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
