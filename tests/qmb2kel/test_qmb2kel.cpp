@@ -23,8 +23,8 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -596,13 +596,15 @@ private Q_SLOTS:
 
     // Fitted within N × N, the aspect kept, never enlarged; to a file or, whole, to standard output. Past
     // half the picture's size the background is decoded reduced: it must still look like the preview
-    // scaled down by Qt, colours in their place.
+    // scaled down by Qt, colours in their place. Compared above the sample's buttons, where no frame or
+    // number is drawn at a size of its own.
     void apercuReduit_data()
     {
         QTest::addColumn<int>("taille");
         QTest::addColumn<QSize>("attendue");
         QTest::newRow("256, décodée à 1/2") << 256 << QSize(256, 192);
         QTest::newRow("160, décodée à 1/4") << 160 << QSize(160, 120);
+        QTest::newRow("80, décodée à 1/8") << 80 << QSize(80, 60);
         QTest::newRow("40, décodée à 1/8") << 40 << QSize(40, 30);
         QTest::newRow("500, décodée entière") << 500 << QSize(500, 375);
         QTest::newRow("1024, jamais agrandie") << 1024 << QSize(640, 480);
@@ -627,14 +629,17 @@ private Q_SLOTS:
                                      .convertToFormat(QImage::Format_RGB32);
         const QImage obtenue = apercu.convertToFormat(QImage::Format_RGB32);
         qint64 ecart = 0;
-        for (int y = 0; y < attendue.height(); ++y)
+        const int lignes = (attendue.height() + 4) / 5;
+        for (int y = 0; y < lignes; ++y)
             for (int x = 0; x < attendue.width(); ++x) {
                 const QRgb a = obtenue.pixel(x, y), b = reference.pixel(x, y);
                 ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                          std::abs(qBlue(a) - qBlue(b));
             }
-        const double moyen = double(ecart) / (3.0 * attendue.width() * attendue.height());
-        QVERIFY2(moyen < 12, qPrintable(QString::number(moyen)));
+        const double moyen = double(ecart) / (3.0 * attendue.width() * lignes);
+        // A preview of a few pixels is all frames and numbers: only its size is judged.
+        if (attendue.width() >= 16)
+            QVERIFY2(moyen < 12, qPrintable(QString::number(moyen)));
 
         // The same bytes through standard output, and nothing written beside.
         QProcess qmb2kel;
