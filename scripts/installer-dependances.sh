@@ -16,6 +16,8 @@ paquets+=(libseccomp-dev)
 # does, and bash-completion, which loads qmb2kel's completion in its check.
 paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
     lintian bash-completion)
+# The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
+paquets+=(bubblewrap)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)

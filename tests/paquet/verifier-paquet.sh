@@ -31,7 +31,7 @@ for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini 
     usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
     usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1.gz \
     usr/share/man/man1/passerel.1.gz usr/share/doc/passerel/copyright usr/share/doc/passerel/changelog.gz \
-    usr/share/bash-completion/completions/qmb2kel; do
+    usr/share/bash-completion/completions/qmb2kel usr/share/thumbnailers/qmb2kel.thumbnailer; do
     [ -f "$racine/$fichier" ] || echec "$fichier n'est pas installé"
 done
 for taille in 16 22 24 32 48 64 128 256; do
@@ -114,6 +114,10 @@ env -u LD_LIBRARY_PATH "$racine/usr/bin/qmb2kel" --apercu "$travail/apercu.png" 
     echec "qmb2kel --apercu installé"
 [ "$(head -c 8 "$travail/apercu.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     echec "qmb2kel --apercu n'a pas écrit de PNG"
+
+etape "Vignettes des .qmb, comme un gestionnaire de fichiers les demande"
+"$(dirname "$0")/verifier-vignettes.sh" "$racine/usr/share/thumbnailers/qmb2kel.thumbnailer" "$racine/usr/bin" \
+    "$construction"
 
 etape "Complétion bash de qmb2kel"
 "$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"

@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <cstring>
@@ -819,6 +820,92 @@ private Q_SLOTS:
         QVERIFY(espacesRetires());
     }
 
+    // Fitted within N × N, the aspect kept, never enlarged; to a file or, whole, to standard output. Past
+    // half the picture's size the background is decoded reduced: it must still look like the preview
+    // scaled down by Qt, colours in their place. Compared above the sample's buttons, where no frame or
+    // number is drawn at a size of its own.
+    void apercuReduit_data()
+    {
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<QSize>("attendue");
+        QTest::newRow("256, décodée à 1/2") << 256 << QSize(256, 192);
+        QTest::newRow("160, décodée à 1/4") << 160 << QSize(160, 120);
+        QTest::newRow("80, décodée à 1/8") << 80 << QSize(80, 60);
+        QTest::newRow("40, décodée à 1/8") << 40 << QSize(40, 30);
+        QTest::newRow("500, décodée entière") << 500 << QSize(500, 375);
+        QTest::newRow("1024, jamais agrandie") << 1024 << QSize(640, 480);
+        QTest::newRow("1 pixel") << 1 << QSize(1, 1);
+    }
+    void apercuReduit()
+    {
+        QFETCH(int, taille);
+        QFETCH(QSize, attendue);
+        QTemporaryDir dossier;
+        const QString entiere = dossier.filePath(QStringLiteral("entiere.png"));
+        QCOMPARE(executer({QStringLiteral("--apercu"), entiere, QStringLiteral(CHEMIN_EXEMPLE)}).code, 0);
+        const QString png = dossier.filePath(QStringLiteral("apercu.png"));
+        const Execution e = executer({QStringLiteral("--apercu"), png, QStringLiteral("--taille"),
+                                      QString::number(taille), QStringLiteral(CHEMIN_EXEMPLE)});
+        QCOMPARE(e.code, 0);
+        const QImage apercu(png);
+        QCOMPARE(apercu.size(), attendue);
+
+        const QImage reference = QImage(entiere)
+                                     .scaled(attendue, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        const QImage obtenue = apercu.convertToFormat(QImage::Format_RGB32);
+        qint64 ecart = 0;
+        const int lignes = (attendue.height() + 4) / 5;
+        for (int y = 0; y < lignes; ++y)
+            for (int x = 0; x < attendue.width(); ++x) {
+                const QRgb a = obtenue.pixel(x, y), b = reference.pixel(x, y);
+                ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b));
+            }
+        const double moyen = double(ecart) / (3.0 * attendue.width() * lignes);
+        // A preview of a few pixels is all frames and numbers: only its size is judged.
+        if (attendue.width() >= 16)
+            QVERIFY2(moyen < 12, qPrintable(QString::number(moyen)));
+
+        // The same bytes through standard output, and nothing written beside.
+        QProcess qmb2kel;
+        qmb2kel.setWorkingDirectory(dossier.path());
+        qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL),
+                      {QStringLiteral("--apercu"), QStringLiteral("-"), QStringLiteral("--taille"),
+                       QString::number(taille), QStringLiteral(CHEMIN_EXEMPLE)});
+        QVERIFY(qmb2kel.waitForFinished(60000));
+        QCOMPARE(qmb2kel.exitCode(), 0);
+        QFile fichier(png);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(qmb2kel.readAllStandardOutput(), fichier.readAll());
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("apercu.png"), QStringLiteral("entiere.png")}));
+        QVERIFY(espacesRetires());
+    }
+
+    // A background cut short is found only once its rows are decoded: standard output still gets nothing,
+    // not even the start of a picture.
+    void apercuSortieStandardEchec()
+    {
+        DescriptionMenu description;
+        description.taille = QSize(640, 480);
+        QList<EntreeArchive> entrees = fabriquerMenu(description).entrees;
+        for (EntreeArchive &entree : entrees)
+            if (entree.nom == "Main.jpg")
+                entree.contenu.chop(entree.contenu.size() / 3);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("menu.qmb"));
+        QFile fichier(qmb);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(fabriquerArchive(entrees));
+        fichier.close();
+        const Execution e = executer({QStringLiteral("--apercu"), QStringLiteral("-"),
+                                      QStringLiteral("--taille"), QStringLiteral("64"), qmb});
+        QCOMPARE(e.code, 1);
+        QVERIFY(e.sortie.isEmpty());
+        QVERIFY2(e.erreurs.contains(QStringLiteral("tronqué")), qPrintable(e.erreurs));
+    }
+
     // No display is needed, nor looked at: the screen factors come from --ppp alone.
     void sansAffichage()
     {
@@ -871,6 +958,12 @@ private Q_SLOTS:
             << QStringList{"--apercu", "PARENT", "MENU", "MENU"} << "un seul menu";
         QTest::newRow("--forcer=oui")
             << QStringList{"--forcer=oui", "MENU", "PARENT"} << "ne prend pas de valeur";
+        QTest::newRow("--taille sans --apercu")
+            << QStringList{"--taille", "256", "MENU", "PARENT"} << "--taille demande --apercu";
+        QTest::newRow("--taille 0") << QStringList{"--apercu", "PARENT", "--taille", "0", "MENU"}
+                                    << "1 à 4096";
+        QTest::newRow("--size=grand")
+            << QStringList{"--apercu", "PARENT", "--size=grand", "MENU"} << "1 à 4096";
     }
     void usage()
     {

@@ -7,9 +7,9 @@
 #include <QLibrary>
 
 void ecrireApercuParModule(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                           const QString &fichierPng)
+                           const QString &fichierPng, int taille)
 {
-    using EcrireApercu = void (*)(const QString &, const Menu &, const FacteursEcran &, const QString &);
+    using EcrireApercu = void (*)(const QString &, const Menu &, const FacteursEcran &, const QString &, int);
     // QLibrary leaves the module loaded when it goes, so an error the module throws outlives this call.
     QLibrary module(cheminAuxiliaire(QStringLiteral("libqmb2kel-apercu.so")));
     if (!module.load())
@@ -20,5 +20,5 @@ void ecrireApercuParModule(const QString &dossierTravail, const Menu &menu, cons
     if (!ecrire)
         throw Erreur(Echec::PointEntreeIntrouvable,
                      QStringLiteral("qmb2kel_ecrireApercu : %1").arg(citer(module.fileName())));
-    ecrire(dossierTravail, menu, facteurs, fichierPng);
+    ecrire(dossierTravail, menu, facteurs, fichierPng, taille);
 }

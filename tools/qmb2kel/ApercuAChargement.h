@@ -5,7 +5,8 @@
 
 #include <QString>
 
-// Writes the preview of an unpacked menu as a PNG file through the preview module, loaded here from
-// beside our private libraries. Throws Erreur, also when the module cannot be loaded.
+// Writes the preview of an unpacked menu as a PNG file ("-": standard output), fitted within taille ×
+// taille pixels when taille is above 0, through the preview module, loaded here from beside our private
+// libraries. Throws Erreur, also when the module cannot be loaded.
 void ecrireApercuParModule(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                           const QString &fichierPng);
+                           const QString &fichierPng, int taille);

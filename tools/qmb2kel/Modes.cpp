@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 CompteRendu::Reglage reglageCompteRendu(const Options &options, const Sorties &sorties, qsizetype total)
@@ -135,12 +137,18 @@ int verifier(const Options &options, const Reglages &reglages, const Sorties &so
 
 int apercu(const Options &options, const Reglages &reglages, const Sorties &sorties)
 {
+    // As compressors do: binary data is not written to a terminal.
+    if (options.png == QStringLiteral("-") && isatty(STDOUT_FILENO) == 1)
+        throw UsageIncorrect(
+            QStringLiteral("la sortie standard est un terminal : l'aperçu n'y est pas écrit"));
     try {
-        verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
-        examinerFichier(options.arguments.constFirst(), reglages,
-                        [&](const Menu &menu, const QString &dossierTravail) {
-                            ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, options.png);
-                        });
+        // A thumbnail goes to standard output: there is no file there to protect.
+        if (options.png != QStringLiteral("-"))
+            verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
+        examinerFichier(
+            options.arguments.constFirst(), reglages, [&](const Menu &menu, const QString &dossierTravail) {
+                ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, options.png, options.taille);
+            });
         return 0;
     } catch (const Interruption &) {
         throw;

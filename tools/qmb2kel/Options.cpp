@@ -16,6 +16,7 @@ enum class Cle
     Nul,
     Verifier,
     Apercu,
+    Taille,
     Ppp,
     Rapport,
     Aide,
@@ -41,6 +42,7 @@ const std::vector<Definition> &definitions()
         {Cle::Nul, u'0', {QStringLiteral("nul")}, false},
         {Cle::Verifier, 0, {QStringLiteral("verifier"), QStringLiteral("check")}, false},
         {Cle::Apercu, 0, {QStringLiteral("apercu"), QStringLiteral("preview")}, true},
+        {Cle::Taille, 0, {QStringLiteral("taille"), QStringLiteral("size")}, true},
         {Cle::Ppp, 0, {QStringLiteral("ppp")}, true},
         {Cle::Rapport, 0, {QStringLiteral("rapport"), QStringLiteral("report")}, true},
         {Cle::Aide, u'h', {QStringLiteral("help"), QStringLiteral("aide")}, false},
@@ -172,6 +174,13 @@ Options lireOptions(const QStringList &arguments, int processeurs)
         case Cle::Apercu:
             options.png = lue.valeur;
             break;
+        case Cle::Taille:
+            if (const auto taille = entier(lue.valeur, 1, 4096))
+                options.taille = *taille;
+            else
+                throw UsageIncorrect(
+                    QStringLiteral("%1 attend un nombre entier de 1 à 4096").arg(citer(lue.nom)));
+            break;
         case Cle::Ppp:
             if (const auto ppp = entier(lue.valeur, 1, 9600))
                 options.ppp = *ppp;
@@ -216,6 +225,8 @@ Options lireOptions(const QStringList &arguments, int processeurs)
         options.mode = Options::Mode::Apercu;
         return options;
     }
+    if (donnee(Cle::Taille))
+        throw UsageIncorrect(QStringLiteral("--taille demande --apercu"));
     if (options.arguments.isEmpty())
         throw UsageIncorrect(QStringLiteral("aucun menu n'est donné"));
     if (options.lot())
@@ -235,7 +246,7 @@ QString texteAide(int processeurs)
     return QStringLiteral("Utilisation : qmb2kel [OPTION]... FICHIER.qmb DOSSIER\n"
                           "         ou : qmb2kel [OPTION]... -o PARENT [-r] FICHIER.qmb|DOSSIER...\n"
                           "         ou : qmb2kel --verifier [-o PARENT] [OPTION]... FICHIER.qmb|DOSSIER...\n"
-                          "         ou : qmb2kel --apercu FICHIER.png FICHIER.qmb\n"
+                          "         ou : qmb2kel --apercu FICHIER.png|- [--taille N] FICHIER.qmb\n"
                           "Convertit des menus .qmb en projets KEL.\n"
                           "\n"
                           "Sans -o, convertit FICHIER.qmb dans DOSSIER (créé s'il n'existe pas) et écrit\n"
@@ -262,12 +273,14 @@ QString texteAide(int processeurs)
                           "      --rapport=FICHIER écrit une ligne CSV par menu dans FICHIER\n"
                           "      --verifier        fait tout sauf écrire, puis dit ce qui échouerait\n"
                           "      --apercu=FICHIER.png  dessine le fond du menu et ses boutons numérotés\n"
+                          "                          (- : sur la sortie standard)\n"
+                          "      --taille=N        avec --apercu, tient l'aperçu dans N × N pixels\n"
                           "      --ppp=N           les points par pouce de l'écran visé (par défaut 96)\n"
                           "  -h, --help            affiche cette aide et quitte\n"
                           "  -V, --version         affiche la version et quitte\n"
                           "\n"
                           "Les options longues ont aussi un nom anglais : --output, --recursive, --force,\n"
-                          "--jobs, --quiet, --report, --check, --preview.\n"
+                          "--jobs, --quiet, --report, --check, --preview, --size.\n"
                           "\n"
                           "Code de sortie :\n"
                           "  0    tout est converti (avec --verifier : convertible)\n"

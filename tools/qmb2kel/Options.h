@@ -21,7 +21,8 @@ struct Options
     // The menus, or folders of menus with -r; without -o, the single menu and its project folder.
     QStringList arguments;
     QString parent;  // -o, empty when not given
-    QString png;     // --apercu
+    QString png;     // --apercu; "-" for standard output
+    int taille = 0;  // --taille: the preview fits within taille × taille pixels; 0 keeps the picture's size
     QString rapport; // --rapport, empty when not given
     bool forcer = false;
     bool silencieux = false;

@@ -226,6 +226,17 @@ QSize DecodeurJpeg::taille() const
     return QSize(int(m_etat->info.image_width), int(m_etat->info.image_height));
 }
 
+QSize DecodeurJpeg::reduire(int diviseur)
+{
+    Etat &e = *m_etat;
+    e.proteger([&e, diviseur] {
+        e.info.scale_num = 1;
+        e.info.scale_denom = unsigned(diviseur);
+        jpeg_calc_output_dimensions(&e.info);
+    });
+    return QSize(int(e.info.output_width), int(e.info.output_height));
+}
+
 void DecodeurJpeg::demarrer(int gauche, int largeur)
 {
     Etat &e = *m_etat;

@@ -24,6 +24,11 @@ public:
 
     QSize taille() const;
 
+    // Before demarrer: decodes at 1/diviseur of the size (2, 4 or 8) through the library's scaled inverse
+    // DCT, far cheaper than decoding whole and scaling down. Returns the size the rows will have; columns
+    // given to demarrer count in it.
+    QSize reduire(int diviseur);
+
     // Takes the decoding memory of the surveillance, then starts the decoding of the columns gauche to gauche
     // + largeur - 1 (widened by the library to its blocks, and by a margin: the edge of a crop is upsampled
     // otherwise than the same pixel in the whole).

@@ -2,16 +2,21 @@
 
 #include "CibleApercu.h"
 
+#include "DecodeurJpeg.h"
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/FichiersConnus.h"
 
-#include <QImageReader>
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,19 +49,95 @@ void ecrireNombre(QPainter &peintre, QPoint origine, int numero, int cellule)
     }
 }
 
+// The size of the preview: the picture's own, or fitted within taille × taille, never enlarged.
+QSize tailleApercu(QSize image, int taille)
+{
+    if (taille <= 0 || (image.width() <= taille && image.height() <= taille))
+        return image;
+    return image.scaled(taille, taille, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+struct Fond
+{
+    QImage image;  // at the preview's size
+    QSize entiere; // the picture's own size
+};
+
+// A picture far larger than the preview is decoded at 1/2, 1/4 or 1/8 of its size, as long as that stays
+// at least as large as the preview, so that the smoothing that ends the scaling still has pixels to average.
+Fond lireFond(const QString &chemin, int taille)
+{
+    DecodeurJpeg decodeur(chemin);
+    const QSize entiere = decodeur.taille();
+    const QSize apercu = tailleApercu(entiere, taille);
+    const auto assez = [&](int d) {
+        return (entiere.width() + d - 1) / d >= apercu.width() &&
+               (entiere.height() + d - 1) / d >= apercu.height();
+    };
+    int diviseur = 1;
+    while (diviseur < 8 && assez(diviseur * 2))
+        diviseur *= 2;
+    const QSize decodee = diviseur > 1 ? decodeur.reduire(diviseur) : entiere;
+    QImage image(decodee, QImage::Format_BGR888);
+    if (image.isNull())
+        throw Erreur(Echec::MemoireInsuffisante,
+                     QStringLiteral("L'image de fond %1 est trop grande pour être dessinée.")
+                         .arg(citer(NomsConnus::ImageNormale)));
+    decodeur.demarrer(0, decodee.width());
+    for (int y = 0; y < decodee.height(); ++y)
+        std::memcpy(image.scanLine(y), decodeur.lire(), size_t(decodee.width()) * 3);
+    decodeur.terminer();
+    if (decodee != apercu)
+        image = image.scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image, entiere};
+}
+
+// Written whole or not at all: a file through a temporary one, standard output once encoded.
+void ecrirePng(const QImage &apercu, const QString &fichierPng)
+{
+    const auto echec = [&](const QString &raison) {
+        return Erreur(
+            Echec::AccesChemin,
+            QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.").arg(citer(fichierPng), raison));
+    };
+    if (fichierPng != QStringLiteral("-")) {
+        QSaveFile fichier(fichierPng);
+        if (!fichier.open(QIODevice::WriteOnly) || !apercu.save(&fichier, "PNG") || !fichier.commit())
+            throw echec(fichier.errorString());
+        return;
+    }
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    if (!apercu.save(&tampon, "PNG"))
+        throw echec(QStringLiteral("codage PNG impossible"));
+    QFile sortie;
+    if (!sortie.open(STDOUT_FILENO, QIODevice::WriteOnly) || sortie.write(octets) != octets.size() ||
+        !sortie.flush())
+        throw echec(sortie.errorString());
+}
+
 } // namespace
 
-QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran &facteurs)
+QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran &facteurs, QSize image)
 {
     QImage apercu = fond.convertToFormat(QImage::Format_RGB32);
+    if (image.isEmpty())
+        image = apercu.size();
+    const qreal echelleX = qreal(apercu.width()) / image.width();
+    const qreal echelleY = qreal(apercu.height()) / image.height();
     QPainter peintre(&apercu);
     const int trait = std::max(1, apercu.height() / 240);
     const int cellule = std::max(2, apercu.height() / 120);
     for (int numero = 0; numero <= menu.DernierBouton; ++numero) {
         const InfoBouton &bouton = menu.Boutons.at(static_cast<size_t>(numero));
         // As large as the bitmap cut for it: its height goes through twips with the horizontal factor.
-        const QRect rectangle(bouton.PosX, bouton.PosY, bouton.Largeur,
-                              facteurs.pixelsY(static_cast<float>(bouton.Hauteur) * facteurs.horizontal));
+        const int hauteur = facteurs.pixelsY(static_cast<float>(bouton.Hauteur) * facteurs.horizontal);
+        const int gauche = qRound(bouton.PosX * echelleX);
+        const int haut = qRound(bouton.PosY * echelleY);
+        const QRect rectangle(gauche, haut,
+                              std::max(1, qRound((bouton.PosX + bouton.Largeur) * echelleX) - gauche),
+                              std::max(1, qRound((bouton.PosY + hauteur) * echelleY) - haut));
         peintre.setPen(QPen(Qt::yellow, trait, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         peintre.setBrush(Qt::NoBrush);
         peintre.drawRect(rectangle.adjusted(0, 0, -1, -1));
@@ -66,24 +147,15 @@ QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran 
 }
 
 void ecrireApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                  const QString &fichierPng)
+                  const QString &fichierPng, int taille)
 {
     const QString chemin = FichiersConnus(dossierTravail).chemin(NomsConnus::ImageNormale);
     if (chemin.isEmpty())
         throw Erreur(
             Echec::FichierIntrouvable,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
-    QImageReader lecteur(chemin);
-    lecteur.setAutoTransform(false);
-    const QImage fond = lecteur.read();
-    if (fond.isNull())
-        throw Erreur(Echec::ImageIncorrecte,
-                     QStringLiteral("%1 n'est pas une image JPEG lisible (%2).")
-                         .arg(citer(NomsConnus::ImageNormale), lecteur.errorString()));
-    QImage apercu = dessinerApercu(fond, menu, facteurs);
+    const Fond fond = lireFond(chemin, taille);
+    QImage apercu = dessinerApercu(fond.image, menu, facteurs, fond.entiere);
     apercu.setText(QString::fromLatin1(CleApercu), QString::fromLatin1(ValeurApercu));
-    QSaveFile fichier(fichierPng);
-    if (!fichier.open(QIODevice::WriteOnly) || !apercu.save(&fichier, "PNG") || !fichier.commit())
-        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.")
-                                             .arg(citer(fichierPng), fichier.errorString()));
+    ecrirePng(apercu, fichierPng);
 }

@@ -4,7 +4,8 @@
 #include "Apercu.h"
 
 extern "C" Q_DECL_EXPORT void qmb2kel_ecrireApercu(const QString &dossierTravail, const Menu &menu,
-                                                   const FacteursEcran &facteurs, const QString &fichierPng)
+                                                   const FacteursEcran &facteurs, const QString &fichierPng,
+                                                   int taille)
 {
-    ecrireApercu(dossierTravail, menu, facteurs, fichierPng);
+    ecrireApercu(dossierTravail, menu, facteurs, fichierPng, taille);
 }
