@@ -132,15 +132,18 @@ void TestRepartition::appelDepuisUnElement()
     QCOMPARE(faits.load(), 300);
 }
 
-// The items already started hold until the failure is thrown, so that the others cannot run ahead of it.
+// The items already started hold until the failure is thrown. Far more items than could run in the moment
+// between the throw and the stop, so that all of them running shows a stop that never came.
 void TestRepartition::echecRenvoyeApresLesAutres()
 {
     std::mutex mutex;
     std::condition_variable signal;
     bool lance = false;
-    std::atomic<int> enCours = 0, commences = 0;
+    constexpr size_t Elements = 100'000'000;
+    std::atomic<int> enCours = 0;
+    std::atomic<size_t> commences = 0;
     try {
-        repartir(10000, 4, [&](size_t i) {
+        repartir(Elements, 4, [&](size_t i) {
             ++commences;
             std::unique_lock verrou(mutex);
             if (i == 3) {
@@ -157,7 +160,7 @@ void TestRepartition::echecRenvoyeApresLesAutres()
         QCOMPARE(QByteArray(echec.what()), QByteArray("échec"));
     }
     QCOMPARE(enCours.load(), 0);
-    QVERIFY2(commences < 100, "the items not yet started are left");
+    QVERIFY2(commences < Elements, "the items not yet started are left");
 }
 
 // In a child, so that the refusal stays there.
