@@ -21,7 +21,8 @@ paquets+=(bubblewrap)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)
-paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick)
+# liburing-dev: bench/vidange.cpp compares io_uring with the threads the flush uses.
+paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick liburing-dev)
 [ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
 paquets_captures=(xvfb xdotool x11-apps x11-utils imagemagick)
 [ "${1:-}" = "captures" ] && paquets+=("${paquets_captures[@]}")

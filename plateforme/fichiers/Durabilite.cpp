@@ -1,10 +1,8 @@
 #include "Durabilite.h"
 
-#include <algorithm>
-#include <atomic>
+#include "taches/Repartition.h"
+
 #include <cerrno>
-#include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +22,9 @@ int synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
     return resultat != 0 ? cause : 0;
 }
 
-constexpr unsigned AttentesSimultanees = 32;
+// Enough waits at once for the block layer to merge their cache flushes; more made no flush faster on a
+// disk and cost more threads on a loaded machine (bench/vidange.cpp).
+constexpr unsigned AttentesSimultanees = 8;
 
 } // namespace
 
@@ -40,20 +40,7 @@ std::vector<int> demarrerEcritures(const std::vector<QByteArray> &fichiers)
 std::vector<int> attendreDurables(const std::vector<QByteArray> &chemins, bool dossiers)
 {
     std::vector<int> echecs(chemins.size());
-    std::atomic<size_t> suivant = 0;
-    const auto attendre = [&] {
-        for (size_t i = suivant++; i < chemins.size(); i = suivant++)
-            echecs[i] = synchroniser(chemins[i], dossiers, true);
-    };
-    std::vector<std::thread> fils;
-    try {
-        for (unsigned n = 1; n < std::min<size_t>(AttentesSimultanees, chemins.size()); ++n)
-            fils.emplace_back(attendre);
-    } catch (const std::system_error &) {
-        // Fewer threads only make it slower.
-    }
-    attendre();
-    for (std::thread &fil : fils)
-        fil.join();
+    repartir(chemins.size(), AttentesSimultanees,
+             [&](size_t i) { echecs[i] = synchroniser(chemins[i], dossiers, true); });
     return echecs;
 }

@@ -3,25 +3,11 @@
 #include "Arret.h"
 #include "CompteRendu.h"
 #include "fichiers/Livraison.h"
+#include "taches/Repartition.h"
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <optional>
-#include <thread>
-
-void repartir(qsizetype n, int taches, const std::function<void(qsizetype)> &travail)
-{
-    std::atomic<qsizetype> suivant{0};
-    const auto executer = [&] {
-        for (qsizetype i; !Arret::signalRecu() && (i = suivant++) < n;)
-            travail(i);
-    };
-    std::vector<std::jthread> fils;
-    for (qsizetype t = 1; t < std::min<qsizetype>(taches, n); ++t)
-        fils.emplace_back(executer);
-    executer();
-}
 
 void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &reglages, int taches,
                  CompteRendu &compteRendu)
@@ -29,21 +15,22 @@ void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &regla
     // What each menu converted wrote, delivered with the others at the end; a menu that fails takes its
     // own back at once.
     std::vector<std::optional<Livraison>> livraisons(menus.size());
-    repartir(qsizetype(menus.size()), taches, [&](qsizetype i) {
-        MenuLot &menu = menus.at(static_cast<size_t>(i));
-        if (menu.issue != MenuLot::Issue::EnAttente)
+    // Once a signal is received, no further menu starts.
+    repartir(menus.size(), static_cast<unsigned>(taches), [&](size_t i) {
+        MenuLot &menu = menus.at(i);
+        if (menu.issue != MenuLot::Issue::EnAttente || Arret::signalRecu())
             return;
-        std::optional<Livraison> &livraison = livraisons.at(static_cast<size_t>(i));
+        std::optional<Livraison> &livraison = livraisons.at(i);
         const Progression progression = [&](int faits, int total) {
             menu.boutons = total;
-            compteRendu.progression(i, menu.fichier, faits, total);
+            compteRendu.progression(qsizetype(i), menu.fichier, faits, total);
         };
         const Avertissement avertissement = [&](const QString &texte) {
             compteRendu.avertissement(menu.fichier, texte);
         };
         QElapsedTimer chrono;
         chrono.start();
-        compteRendu.progression(i, menu.fichier, 0, 0);
+        compteRendu.progression(qsizetype(i), menu.fichier, 0, 0);
         try {
             if (passe == Passe::Convertir) {
                 menu.projet = convertirEnAttente(menu.fichier, menu.dossier, reglages, progression,

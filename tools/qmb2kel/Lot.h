@@ -3,16 +3,9 @@
 #include "ConversionFichier.h"
 #include "MenuLot.h"
 
-#include <QtGlobal>
-
-#include <functional>
 #include <vector>
 
 class CompteRendu;
-
-// Calls travail(i) for each i from 0 to n - 1, up to `taches` at once, each on a thread of its own; once a
-// signal is received, no further one starts.
-void repartir(qsizetype n, int taches, const std::function<void(qsizetype)> &travail);
 
 // What a batch does with each of its menus still EnAttente: the whole run, or the same run short of its
 // writes.
