@@ -66,7 +66,8 @@ void verifierCible(const QString &chemin, bool lienRefuse)
     struct stat etat;
     const bool fichier = ::stat(local.constData(), &etat) == 0 && S_ISREG(etat.st_mode);
     if (!fichier || !(etat.st_mode & 0222) || ::access(local.constData(), W_OK) != 0)
-        throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(citer(chemin)));
+        throw Erreur(Echec::PermissionRefusee,
+                     QStringLiteral("%1 est protégé en écriture.").arg(citer(chemin)));
 }
 
 QByteArray nomTemporaireVoisin(const QByteArray &cible)

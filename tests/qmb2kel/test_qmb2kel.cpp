@@ -27,9 +27,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>

@@ -5,9 +5,9 @@
 #include "CibleApercu.h"
 #include "CompteRendu.h"
 #include "Lot.h"
-#include "fichiers/Livraison.h"
 #include "Rapport.h"
 #include "erreurs/Catalogue.h"
+#include "fichiers/Livraison.h"
 
 #include <QTextStream>
 
