@@ -2,6 +2,7 @@
 
 #include "Export.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // Temporary folders named by the second of the day at which they are asked for: two asked in the same
@@ -11,4 +12,6 @@ namespace DossierDeLaSeconde {
 PLATEFORME_EXPORT int secondesDepuisMinuit();
 // The temporary folder, "/", the second in decimal, suffixe, "/".
 PLATEFORME_EXPORT QString chemin(int seconde, const QString &suffixe = {});
+// Whether `nom` is the last component of a chemin() without suffix.
+PLATEFORME_EXPORT bool estUnNom(QByteArrayView nom);
 } // namespace DossierDeLaSeconde

@@ -2,12 +2,14 @@
 
 #include "ServiceConversion.h"
 #include "fichiers/DossierDeLaSeconde.h"
+#include "fichiers/DossierTenu.h"
 
 #include <functional>
 
 // The workspace of the conversion library: a folder of the temporary folder named by the second of the
 // day at which the call starts. Two calls in the same second collide, and the second one fails rather
-// than share the folder.
+// than share the folder. The folder is held while the call runs, and taken back by a later call when its
+// run was killed.
 class RepTravail : public EspaceTravail
 {
 public:
@@ -24,4 +26,5 @@ public:
 
 private:
     Horloge m_horloge;
+    DossierTenu m_dossier;
 };

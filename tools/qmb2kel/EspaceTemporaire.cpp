@@ -1,33 +1,58 @@
 #include "EspaceTemporaire.h"
 
 #include "erreurs/Catalogue.h"
+#include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/SuppressionArbre.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
-EspaceTemporaire::~EspaceTemporaire()
+#include <cerrno>
+
+namespace {
+
+const QByteArray Prefixe = QByteArrayLiteral("qmb2kel-");
+constexpr int LongueurAleatoire = 6;
+constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+QString nomAuHasard()
 {
-    vider(m_dossier);
+    QByteArray nom = Prefixe;
+    for (int i = 0; i < LongueurAleatoire; ++i)
+        nom += Alphabet[QRandomGenerator::system()->bounded(int(sizeof Alphabet - 1))];
+    return QString::fromLatin1(nom);
+}
+
+} // namespace
+
+bool EspaceTemporaire::estUnNom(QByteArrayView nom)
+{
+    if (nom.size() != Prefixe.size() + LongueurAleatoire || !nom.startsWith(Prefixe))
+        return false;
+    for (const char c : nom.sliced(Prefixe.size()))
+        if (!QByteArrayView(Alphabet).contains(c))
+            return false;
+    return true;
 }
 
 QString EspaceTemporaire::creer()
 {
-    QTemporaryDir dossier(QDir::tempPath() + QStringLiteral("/qmb2kel-XXXXXX"));
-    if (!dossier.isValid())
-        throw Erreur(Echec::AccesChemin,
-                     QStringLiteral("Le dossier de travail ne peut pas être créé dans %1 : %2")
-                         .arg(citer(QDir::tempPath()), dossier.errorString()));
-    // Removed by supprimerArbre, not QTemporaryDir: a tree past the system's path limit defeats the latter.
-    dossier.setAutoRemove(false);
-    m_dossier = dossier.path();
-    return m_dossier + u'/';
+    const QDir temporaire = QDir::temp();
+    // Folders left by runs that were killed: nobody else would ever remove them.
+    retirerAbandonnes(temporaire.path(), estUnNom);
+    int erreur = EEXIST;
+    for (int essai = 0; essai < 100 && erreur == EEXIST; ++essai) {
+        const QString chemin = temporaire.filePath(nomAuHasard());
+        if (m_dossier.creer(chemin))
+            return chemin + u'/';
+        erreur = errno;
+    }
+    throw Erreur(Echec::AccesChemin,
+                 QStringLiteral("Le dossier de travail ne peut pas être créé dans %1 : %2")
+                     .arg(citer(QDir::tempPath()), causeSysteme(erreur)));
 }
 
 void EspaceTemporaire::vider(const QString &)
 {
-    if (!m_dossier.isEmpty())
-        supprimerArbre(m_dossier);
-    m_dossier.clear();
+    m_dossier.retirer();
 }

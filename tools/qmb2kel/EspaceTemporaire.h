@@ -1,22 +1,28 @@
 #pragma once
 
 #include "ServiceConversion.h"
+#include "fichiers/DossierTenu.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // A private workspace: a fresh, uniquely named folder of the temporary folder, removed with everything
-// in it when the conversion ends, whether it succeeded or not.
+// in it when the conversion ends, whether it succeeded or not. Held while the conversion runs; one left by a
+// killed run is taken back by the next one.
 class EspaceTemporaire : public EspaceTravail
 {
 public:
     EspaceTemporaire() = default;
-    ~EspaceTemporaire() override;
     EspaceTemporaire(const EspaceTemporaire &) = delete;
     EspaceTemporaire &operator=(const EspaceTemporaire &) = delete;
 
     QString creer() override;
     void vider(const QString &dossier) override;
 
+    // Whether `nom` is one of these folders' names in the temporary folder: "qmb2kel-" and six letters or
+    // digits.
+    static bool estUnNom(QByteArrayView nom);
+
 private:
-    QString m_dossier;
+    DossierTenu m_dossier;
 };

@@ -1,0 +1,132 @@
+// Work folders held by their run: one left by a killed run is taken back, nothing else ever is.
+
+#include "fichiers/DossierTenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool desNotres(QByteArrayView nom)
+{
+    return nom.startsWith("essai-");
+}
+
+bool existe(const QString &chemin)
+{
+    struct stat etat = {};
+    return ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0;
+}
+
+} // namespace
+
+class TestDossierTenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A run killed while it held its folder, content and all: the next one removes it.
+    void abandonneRetire()
+    {
+        QTemporaryDir racine;
+        const QString chemin = racine.filePath(QStringLiteral("essai-1"));
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            DossierTenu dossier;
+            const bool fait =
+                dossier.creer(chemin) && QDir().mkpath(chemin + QStringLiteral("/a/b")) &&
+                ::chmod(QFile::encodeName(chemin + QStringLiteral("/a")).constData(), 0500) == 0;
+            ::_exit(fait ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+        QVERIFY(existe(chemin + QStringLiteral("/a/b")));
+
+        QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 1);
+        QVERIFY(!existe(chemin));
+    }
+
+    // Held by a live run, even one of the same process: left, until that run removes it itself.
+    void tenuGarde()
+    {
+        QTemporaryDir racine;
+        const QString chemin = racine.filePath(QStringLiteral("essai-2"));
+        DossierTenu dossier;
+        QVERIFY(dossier.creer(chemin));
+        QVERIFY(QDir().mkdir(chemin + QStringLiteral("/contenu")));
+        QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 0);
+        QVERIFY(existe(chemin + QStringLiteral("/contenu")));
+        dossier.retirer();
+        QVERIFY(!existe(chemin));
+    }
+
+    // A name taken is refused and left as it was.
+    void nomPris()
+    {
+        QTemporaryDir racine;
+        const QString chemin = racine.filePath(QStringLiteral("essai-3"));
+        QVERIFY(QDir().mkdir(chemin));
+        DossierTenu dossier;
+        errno = 0;
+        QVERIFY(!dossier.creer(chemin));
+        QCOMPARE(errno, EEXIST);
+        dossier.retirer();
+        QVERIFY(existe(chemin));
+    }
+
+    // What is not plainly a folder of ours that nobody holds stays, whatever it holds.
+    void autresGardes_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("genre"); // "dossier", "fichier", "lien"
+        QTest::addColumn<int>("mode");
+        QTest::newRow("nom d'un autre") << QStringLiteral("autre") << QStringLiteral("dossier") << 0700;
+        QTest::newRow("dossier ouvert aux autres")
+            << QStringLiteral("essai-4") << QStringLiteral("dossier") << 0755;
+        QTest::newRow("dossier en création")
+            << QStringLiteral("essai-5") << QStringLiteral("dossier") << 0500;
+        QTest::newRow("fichier") << QStringLiteral("essai-6") << QStringLiteral("fichier") << 0700;
+        QTest::newRow("lien vers un dossier privé")
+            << QStringLiteral("essai-7") << QStringLiteral("lien") << 0700;
+    }
+    void autresGardes()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, genre);
+        QFETCH(int, mode);
+        QTemporaryDir racine, ailleurs;
+        const QString chemin = racine.filePath(nom);
+        const QString cible = ailleurs.filePath(QStringLiteral("prive"));
+        QVERIFY(QDir().mkpath(cible + QStringLiteral("/temoin")));
+        QVERIFY(::chmod(QFile::encodeName(cible).constData(), 0700) == 0);
+        if (genre == QLatin1String("dossier")) {
+            QVERIFY(QDir().mkpath(chemin + QStringLiteral("/temoin")));
+            QVERIFY(::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)) == 0);
+        } else if (genre == QLatin1String("fichier")) {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            QVERIFY(fichier.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QFile::link(cible, chemin));
+        }
+
+        QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 0);
+        QVERIFY(existe(chemin));
+        QVERIFY(existe(cible + QStringLiteral("/temoin")));
+        if (genre == QLatin1String("dossier")) {
+            ::chmod(QFile::encodeName(chemin).constData(), 0700);
+            QVERIFY(existe(chemin + QStringLiteral("/temoin")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDossierTenu)
+#include "test_dossier_tenu.moc"
