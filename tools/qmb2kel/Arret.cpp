@@ -1,8 +1,9 @@
 #include "Arret.h"
 
+#include "signaux/SignauxFin.h"
+
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
 
 namespace {
 
@@ -47,7 +48,5 @@ void Arret::oublier()
 
 void Arret::terminer(int signal)
 {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    std::_Exit(128 + signal);
+    SignauxFin::terminer(signal);
 }
