@@ -5,15 +5,16 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
-#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<int> recu{0};
-std::atomic<int> ecriture{-1};
+std::atomic<int> reveil{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
 
 constexpr int Signaux[] = {SIGTERM, SIGHUP};
@@ -22,9 +23,8 @@ extern "C" void noter(int signal)
 {
     const int erreur = errno;
     recu.store(signal);
-    const char octet = 1;
-    // A full pipe already holds a byte that wakes the event loop.
-    [[maybe_unused]] const ssize_t ecrit = ::write(ecriture.load(), &octet, 1);
+    const uint64_t un = 1;
+    [[maybe_unused]] const ssize_t ecrit = ::write(reveil.load(), &un, sizeof un);
     errno = erreur;
 }
 
@@ -43,12 +43,13 @@ void installer(void (*action)(int))
 
 SignauxFin::SignauxFin(QObject *parent) : QObject(parent)
 {
-    // Without a pipe (no descriptor left) the signals keep their default action: the program ends at once,
-    // as it always could.
-    if (::pipe2(m_tube, O_CLOEXEC | O_NONBLOCK) != 0)
+    // Without it (no descriptor left) the signals keep their default action: the program ends at once, as
+    // it always could.
+    m_reveil = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_reveil < 0)
         return;
-    ecriture.store(m_tube[1]);
-    m_notificateur = new QSocketNotifier(m_tube[0], QSocketNotifier::Read, this);
+    reveil.store(m_reveil);
+    m_notificateur = new QSocketNotifier(m_reveil, QSocketNotifier::Read, this);
     connect(m_notificateur, &QSocketNotifier::activated, this, &SignauxFin::lire);
     installer(noter);
 }
@@ -58,9 +59,8 @@ SignauxFin::~SignauxFin()
     if (!m_notificateur)
         return;
     installer(SIG_DFL);
-    ecriture.store(-1);
-    ::close(m_tube[0]);
-    ::close(m_tube[1]);
+    reveil.store(-1);
+    ::close(m_reveil);
 }
 
 int SignauxFin::recu()
@@ -77,8 +77,8 @@ void SignauxFin::terminer(int signal)
 
 void SignauxFin::lire()
 {
-    char octets[16];
-    while (::read(m_tube[0], octets, sizeof octets) > 0) {
-    }
+    // Back to zero: the next signal wakes the loop again.
+    eventfd_t signaux = 0;
+    ::eventfd_read(m_reveil, &signaux);
     Q_EMIT arrive(recu());
 }

@@ -7,8 +7,8 @@
 class QSocketNotifier;
 
 // SIGTERM and SIGHUP (a logout, a closed terminal) in a program with an event loop. The handler only
-// records the signal and writes one byte into a pipe: the event loop wakes up and tells `arrive`, while a
-// conversion under way sees `recu` at its next status text and ends as a failure.
+// records the signal and counts it on an eventfd, Linux's self-pipe: the event loop wakes up and tells
+// `arrive`, while a conversion under way sees `recu` at its next status text and ends as a failure.
 class PLATEFORME_EXPORT SignauxFin : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,6 @@ Q_SIGNALS:
 private:
     void lire();
 
-    int m_tube[2] = {-1, -1};
+    int m_reveil = -1;
     QSocketNotifier *m_notificateur = nullptr;
 };
