@@ -4,6 +4,7 @@
 #include "FenetreConversion.h"
 #include "TexteTravail.h"
 #include "ecran/FacteursEcran.h"
+#include "signaux/SignauxFin.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,6 +47,11 @@ void Form1::mess(const QString &m)
     // Painted now, not at the next screen refresh: the step that follows holds the event loop.
     Label1->repaint();
     QCoreApplication::processEvents();
+    // The program is asked to end: the run stops here and unwinds as for any failure, so that its
+    // workspace and temporary files go.
+    if (SignauxFin::recu())
+        throw Erreur(Echec::ConversionImpossible,
+                     QStringLiteral("La conversion est interrompue : le programme se termine."));
 }
 
 // The run starts once the window has been painted, so that it never shows black while the first steps

@@ -7,6 +7,7 @@
 #include "ServiceConversion.h"
 #include "TexteTravail.h"
 #include "composants/Fabrique.h"
+#include "signaux/SignauxFin.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -43,9 +44,12 @@ QString tKEL::Convergo(QString &CheminFichierQMB, QString &CheminRepSortie)
         TexteTravail::verifierSansBarre(CheminRepSortie, QStringLiteral("dossier de sortie"));
         return convertir(hote, CheminFichierQMB, CheminRepSortie);
     } catch (const ErreurDesarchivage &erreur) {
-        BoiteMessage::montrer(demandeErreurArchive(erreur, proprietaire));
+        if (!SignauxFin::recu())
+            BoiteMessage::montrer(demandeErreurArchive(erreur, proprietaire));
     } catch (...) {
-        BoiteMessage::montrer(demandeErreur(erreurEnCours(), Modalite::Systeme, proprietaire));
+        // A program asked to end (a logout) is not held by a box nobody will answer.
+        if (!SignauxFin::recu())
+            BoiteMessage::montrer(demandeErreur(erreurEnCours(), Modalite::Systeme, proprietaire));
     }
     return {};
 }

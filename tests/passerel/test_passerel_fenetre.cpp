@@ -10,6 +10,7 @@
 #include "ListeLecteurs.h"
 #include "ecran/FacteursEcran.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -380,6 +381,47 @@ private Q_SLOTS:
                               .toImage());
         }
         QVERIFY(lignes[0] != lignes[1]);
+    }
+
+    // Esc while the drive list is open closes the list and nothing else: the window stays with what was
+    // typed. The key goes to the list, or, as under Wayland, to the window itself.
+    void echapDansLaListeDesLecteurs_data()
+    {
+        QTest::addColumn<bool>("aLaFenetre");
+        QTest::newRow("à la liste") << false;
+        QTest::newRow("à la fenêtre") << true;
+    }
+    void echapDansLaListeDesLecteurs()
+    {
+        QFETCH(bool, aLaFenetre);
+        const auto fenetre = ouvrir();
+        QSignalSpy fin(fenetre.get(), &QDialog::finished);
+        const QStringList textes = {QStringLiteral("/menus/Accueil.qmb"), QStringLiteral("/projets"),
+                                    QStringLiteral("Mon projet")};
+        const char *noms[] = {"Text2", "Text3", "Text4"};
+        for (int i = 0; i < 3; ++i) {
+            auto *champ = controle<QLineEdit>(*fenetre, noms[i]);
+            QTest::mouseClick(champ, Qt::LeftButton);
+            champ->selectAll();
+            QTest::keyClicks(champ, textes[i]);
+        }
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        auto *lecteurs = controle<ListeLecteurs>(*fenetre, "Drive1");
+        QTest::mouseClick(lecteurs, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(lecteurs->view()->window()));
+
+        QTest::keyClick(aLaFenetre ? static_cast<QWidget *>(fenetre.get()) : lecteurs->view(),
+                        Qt::Key_Escape);
+
+        QVERIFY(!lecteurs->view()->isVisible());
+        QCOMPARE(fin.size(), 0);
+        QVERIFY(fenetre->isVisible());
+        QVERIFY(controle<QWidget>(*fenetre, "Picture2")->isVisible());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(controle<QLineEdit>(*fenetre, noms[i])->text(), textes[i]);
+        // Esc with the list closed still ends the program.
+        QTest::keyClick(fenetre.get(), Qt::Key_Escape);
+        QCOMPARE(fin.size(), 1);
     }
 
     void quitter_data()

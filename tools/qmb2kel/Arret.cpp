@@ -1,5 +1,7 @@
 #include "Arret.h"
 
+#include "signaux/SignauxFin.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -64,7 +66,5 @@ void Arret::oublier()
 
 void Arret::terminer(int signal)
 {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    std::_Exit(128 + signal);
+    SignauxFin::terminer(signal);
 }

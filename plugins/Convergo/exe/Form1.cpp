@@ -10,6 +10,7 @@
 #include "erreurs/Catalogue.h"
 #include "erreurs/CausesSysteme.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -206,11 +207,17 @@ bool Form1::eventFilter(QObject *objet, QEvent *evenement)
 }
 
 // The default button answers Enter only in a text box: in the folder panel, Enter opens a folder or
-// picks a drive and nothing more.
+// picks a drive and nothing more. Under Wayland Esc may reach the window while the drive list is open: it
+// closes the list, as elsewhere, and the window stays.
 void Form1::keyPressEvent(QKeyEvent *evenement)
 {
     const bool entree = evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter;
     if (entree && !qobject_cast<QLineEdit *>(focusWidget())) {
+        evenement->accept();
+        return;
+    }
+    if (evenement->key() == Qt::Key_Escape && Drive1->view()->isVisible()) {
+        Drive1->hidePopup();
         evenement->accept();
         return;
     }

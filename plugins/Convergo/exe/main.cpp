@@ -1,8 +1,10 @@
 // Passerel: picks a .qmb menu and converts it into a KEL project, through the Convergo component.
 
+#include "FinSurSignal.h"
 #include "Form1.h"
 #include "Icones.h"
 #include "locale/TraductionQt.h"
+#include "signaux/SignauxFin.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -102,6 +104,7 @@ int main(int argc, char *argv[])
     // A file manager's "open with" gives the file on the command line.
     if (!appel.fichier.isEmpty())
         fenetre.proposerFichier(appel.fichier);
-    fenetre.exec();
+    if (const int signal = executerJusquALaFin(fenetre))
+        SignauxFin::terminer(signal);
     return 0;
 }
