@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -285,6 +286,52 @@ void copierAtomiquement(const QString &source, const QString &destination, Durab
     Temporaire sortie(destination);
     copierNoyau(entree, sortie);
     sortie.valider(durabilite);
+}
+
+struct FichierEnPlace::Etat
+{
+    explicit Etat(const QString &chemin) : fichier(chemin) {}
+    Temporaire fichier;
+};
+
+FichierEnPlace::FichierEnPlace(const QString &chemin, qint64 taille) : m_etat(std::make_unique<Etat>(chemin))
+{
+    if (::ftruncate(m_etat->fichier.fd(), off_t(taille)) != 0)
+        m_etat->fichier.echec(errno);
+}
+
+FichierEnPlace::~FichierEnPlace() = default;
+
+void FichierEnPlace::ecrire(qint64 position, const iovec *morceaux, int nombre)
+{
+    std::vector<iovec> reste;
+    while (nombre > 0) {
+        const ssize_t ecrits = ::pwritev(m_etat->fichier.fd(), morceaux, nombre, off_t(position));
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0)
+            m_etat->fichier.echec(ecrits < 0 ? errno : EIO);
+        position += ecrits;
+        // A short write: what is left of the pieces, from a copy, since the caller's are const.
+        size_t fait = size_t(ecrits);
+        while (nombre > 0 && fait >= morceaux->iov_len) {
+            fait -= morceaux->iov_len;
+            ++morceaux;
+            --nombre;
+        }
+        if (nombre > 0 && fait > 0) {
+            std::vector<iovec> suite(morceaux, morceaux + nombre);
+            suite.front().iov_base = static_cast<char *>(suite.front().iov_base) + fait;
+            suite.front().iov_len -= fait;
+            reste = std::move(suite);
+            morceaux = reste.data();
+        }
+    }
+}
+
+void FichierEnPlace::nommer()
+{
+    m_etat->fichier.valider(Durabilite::Differee);
 }
 
 void oublierDifferes(const QString &dossier)

@@ -8,8 +8,11 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+struct iovec;
 
 // Files are written whole or not at all: the content goes to a temporary file beside the target, which
 // is renamed onto the target only once complete, so a failure never leaves a partial file nor destroys
@@ -28,6 +31,28 @@ PLATEFORME_EXPORT void ecrireAtomiquement(const QString &chemin, const QByteArra
 // The bytes go from file to file inside the kernel, never through this process's memory.
 PLATEFORME_EXPORT void copierAtomiquement(const QString &source, const QString &destination,
                                           Durabilite durabilite = Durabilite::Fichier);
+
+// A file written in place at its final size, for content that comes in pieces and in any order: it is
+// created beside the target under a temporary name, and takes the target's name only once complete, so it
+// too appears whole or not at all. Throws Erreur on failure.
+class PLATEFORME_EXPORT FichierEnPlace
+{
+public:
+    FichierEnPlace(const QString &chemin, qint64 taille);
+    // The temporary file goes unless named.
+    ~FichierEnPlace();
+    FichierEnPlace(const FichierEnPlace &) = delete;
+    FichierEnPlace &operator=(const FichierEnPlace &) = delete;
+
+    // Writes the pieces one after the other from `position`.
+    void ecrire(qint64 position, const iovec *morceaux, int nombre);
+    // Gives the file its name; it is made durable as a Differee file.
+    void nommer();
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
 
 // A failed run's Differee files in that folder are removed, or about to be: they wait no more.
 PLATEFORME_EXPORT void oublierDifferes(const QString &dossier);

@@ -3,19 +3,22 @@
 #include "Textes.h"
 #include "erreurs/Erreur.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <map>
 #include <system_error>
 #include <thread>
 
+#include <sys/statvfs.h>
+
 namespace {
 
-// Far above any real button, and low enough that a hostile size fails cleanly instead of exhausting memory.
-constexpr qint64 PixelsMaxBitmap = qint64(64) * 1024 * 1024;
-// All the bitmaps of one run together: far above a real menu's buttons, and low enough that a small
-// archive cannot have hundreds of the largest bitmaps written, for minutes and gigabytes.
-constexpr qint64 PixelsMaxConversion = qint64(64) * 1024 * 1024;
+// All the bitmaps of one run together, as the headers of their pictures and Btn.ini give them: three
+// buttons the size of an 8K picture take 896 MiB. A hostile Btn.ini cannot have the disk filled for minutes.
+constexpr qint64 OctetsMaxConversion = qint64(1) << 30;
 
 // The bitmaps cut from one state picture, and the end of its stream.
 struct TravailImage
@@ -25,17 +28,20 @@ struct TravailImage
 };
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
-void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
+void travailler(const QString &source, TravailImage &travail, const FacteursEcran &ecran,
                 const std::atomic<bool> &arret) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, arret);
+        couperImage(source, travail.bitmaps, ecran, arret);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
-        for (BitmapPrevu *bitmap : travail.bitmaps)
-            if (!bitmap->ecrit)
-                bitmap->promesse.set_exception(echec);
+        for (BitmapPrevu *bitmap : travail.bitmaps) {
+            if (bitmap->ecrit)
+                continue;
+            bitmap->fichier.reset();
+            bitmap->promesse.set_exception(echec);
+        }
         travail.fin.set_exception(echec);
     }
 }
@@ -54,9 +60,9 @@ ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeig
                 .arg(THeight));
     const int largeur = facteurs.pixelsX(static_cast<float>(TWidth) * facteurs.horizontal);
     const int hauteur = facteurs.pixelsY(static_cast<float>(THeight) * facteurs.horizontal);
-    if (largeur <= 0 || hauteur <= 0 || qint64(largeur) * hauteur > PixelsMaxBitmap)
-        throw Erreur(Echec::MemoireInsuffisante,
-                     QStringLiteral("Le bouton de %1 est trop grand pour être découpé (%2 × %3 pixels).")
+    if (largeur <= 0 || hauteur <= 0)
+        throw Erreur(Echec::ValeurIncorrecte,
+                     QStringLiteral("Le bouton de %1 n'a aucun pixel sur cet écran (%2 × %3 pixels).")
                          .arg(citer(nomBitmap))
                          .arg(largeur)
                          .arg(hauteur));
@@ -72,17 +78,38 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     const QString nom = DChe2(FichierDest);
     const ZoneBitmap zone =
         zoneBitmap(m_images.taille(FichierSource), TX, TY, TWidth, THeight, m_facteurs, nom);
-    m_pixels += qint64(zone.taille.width()) * zone.taille.height();
-    if (m_pixels > PixelsMaxConversion)
-        throw Erreur(
-            Echec::MemoireInsuffisante,
-            QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : %2 n'est pas découpé.")
-                .arg(PixelsMaxConversion)
-                .arg(citer(nom)));
+    m_octets += tailleBmp(zone.taille);
+    if (m_octets > OctetsMaxConversion)
+        throw Erreur(Echec::SortieTropVolumineuse,
+                     QStringLiteral("Avec %1 (%2 × %3 pixels), elles feraient %4 octets ; une conversion en "
+                                    "écrit au plus %5 (1 Gio).")
+                         .arg(citer(nom))
+                         .arg(zone.taille.width())
+                         .arg(zone.taille.height())
+                         .arg(m_octets)
+                         .arg(OctetsMaxConversion));
     BitmapPrevu &bitmap = m_bitmaps.emplace_back();
     bitmap.source = FichierSource;
     bitmap.destination = FichierDest;
     bitmap.zone = zone;
+}
+
+void Decoupeur::verifierEspaceLibre() const
+{
+    if (m_bitmaps.empty())
+        return;
+    const QString dossier = QFileInfo(m_bitmaps.front().destination).absolutePath();
+    struct statvfs etat;
+    // A file system that does not tell is not refused on a guess: the writes will tell.
+    if (::statvfs(QFile::encodeName(dossier).constData(), &etat) != 0)
+        return;
+    const qint64 libre = qint64(etat.f_bavail) * qint64(etat.f_frsize);
+    if (libre < m_octets)
+        throw Erreur(Echec::EspaceDisqueInsuffisant,
+                     QStringLiteral("Les images des boutons feraient %1 octets ; %2 n'en a que %3 de libres.")
+                         .arg(m_octets)
+                         .arg(citer(QDir::toNativeSeparators(dossier)))
+                         .arg(libre));
 }
 
 void Decoupeur::ecrire()
@@ -94,7 +121,7 @@ void Decoupeur::ecrire()
         bitmapsEcrits.push_back(bitmap.promesse.get_future());
     }
 
-    const EcrivainBmp ecrivain(m_facteurs);
+    verifierEspaceLibre();
     std::atomic<bool> arret = false;
     std::vector<std::thread> fils;
     // On a failure the other pictures stop at their next row; none outlives the run.
@@ -107,7 +134,7 @@ void Decoupeur::ecrire()
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), std::cref(arret));
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(m_facteurs), std::cref(arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")

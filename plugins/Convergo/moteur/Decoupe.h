@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoupeImage.h"
-#include "EcritureBmp.h"
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
@@ -14,7 +13,7 @@
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
 // (x, y) is the source's (TX + x, TY + y); where that lies outside the source or beyond THeight rows,
-// it is white. Throws Erreur, naming nomBitmap, for a size that is not positive or too large to hold.
+// it is white. Throws Erreur, naming nomBitmap, for a size that is not positive.
 ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
                       const FacteursEcran &facteurs, const QString &nomBitmap);
 
@@ -29,19 +28,22 @@ public:
     {
     }
 
-    // Checks, in this order, the picture's header, the bitmap's size and the run's output bound, and
-    // keeps the bitmap for ecrire(). Throws Erreur.
+    // Checks, in this order, the picture's header, the bitmap's size and the bytes the run's bitmaps would
+    // write together, and keeps the bitmap for ecrire(). Throws Erreur.
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
 
-    // Writes the bitmaps kept, the state pictures decoded side by side on threads of their own; the
-    // status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    // Writes the bitmaps kept, once the output folder's file system has room for them, the state pictures
+    // decoded side by side on threads of their own; the status text names each bitmap in the order
+    // Btn.ini gave them. Throws Erreur.
     void ecrire();
 
 private:
+    void verifierEspaceLibre() const;
+
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
-    qint64 m_pixels = 0; // of the bitmaps kept
+    qint64 m_octets = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
 };
