@@ -1,8 +1,8 @@
-// pic-memoire COMMANDE...: runs the command and prints on its last line of error output the peak resident
-// memory, in KiB, of its whole process tree together: qmb2kel and its unpacking helper are resident at the
-// same time, which the peak of the largest process alone (/usr/bin/time) undercounts. The tree is sampled
-// every 200 µs; a peak shorter than that is seen only through the largest process's own peak, reported
-// when it is higher.
+// pic-memoire COMMANDE...: runs the command and prints on its last line of error output two peaks of
+// resident memory, in KiB: its whole process tree together, then its largest process alone (what
+// /usr/bin/time reports). qmb2kel and its unpacking helper are resident at the same time, which the second
+// undercounts. The tree is sampled every 200 µs; a peak shorter than that is seen only through the largest
+// process's own peak, reported for the tree when it is higher.
 
 #include <algorithm>
 #include <cctype>
@@ -101,6 +101,6 @@ int main(int argc, char *argv[])
     }
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
-    std::fprintf(stderr, "%ld\n", std::max(pic, long(usage.ru_maxrss)));
+    std::fprintf(stderr, "%ld %ld\n", std::max(pic, long(usage.ru_maxrss)), long(usage.ru_maxrss));
     return WIFEXITED(etat) ? WEXITSTATUS(etat) : 1;
 }

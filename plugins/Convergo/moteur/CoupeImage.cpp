@@ -7,8 +7,8 @@
 
 namespace {
 
-// Decoded rows wait here, so that a bitmap takes them by a few writes rather than one a row.
-constexpr qsizetype TailleTampon = 256 * 1024;
+// Decoded rows wait here, so that a bitmap takes them by a write or two rather than one a row.
+constexpr qsizetype TailleTampon = 1024 * 1024;
 
 void nommer(BitmapPrevu &bitmap)
 {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int TailleEntete = 14 + 40;
-
 // Rows of a 24-bit BMP are padded to a multiple of four bytes.
 qsizetype octetsParLigne(int largeur)
 {
@@ -99,17 +97,17 @@ private:
     qint64 m_octets = 0;
 };
 
-std::array<char, TailleEntete> entete(const QSize &taille, const FacteursEcran &ecran)
+std::array<char, EnteteBmp> entete(const QSize &taille, const FacteursEcran &ecran)
 {
     // File header, then the 40-byte information header: bottom-up rows, no compression, no palette.
-    std::array<char, TailleEntete> octets;
+    std::array<char, EnteteBmp> octets;
     const quint32 pixels = quint32(octetsParLigne(taille.width()) * taille.height());
     char *p = octets.data();
     *p++ = 'B';
     *p++ = 'M';
-    p = poser<quint32>(p, quint32(TailleEntete) + pixels);
+    p = poser<quint32>(p, quint32(EnteteBmp) + pixels);
     p = poser<quint32>(p, 0);
-    p = poser<quint32>(p, TailleEntete);
+    p = poser<quint32>(p, EnteteBmp);
     p = poser<quint32>(p, 40);
     p = poser<qint32>(p, taille.width());
     p = poser<qint32>(p, taille.height());
@@ -127,7 +125,7 @@ std::array<char, TailleEntete> entete(const QSize &taille, const FacteursEcran &
 // Where row y of the picture (from the top) lies in its file.
 qint64 positionLigne(const QSize &taille, int y)
 {
-    return TailleEntete + qint64(taille.height() - 1 - y) * octetsParLigne(taille.width());
+    return EnteteBmp + qint64(taille.height() - 1 - y) * octetsParLigne(taille.width());
 }
 
 void lignesBlanches(Morceaux &morceaux, const QSize &taille, int nombre)
@@ -144,7 +142,7 @@ void lignesBlanches(Morceaux &morceaux, const QSize &taille, int nombre)
 
 qint64 tailleBmp(const QSize &taille)
 {
-    return TailleEntete + qint64(octetsParLigne(taille.width())) * taille.height();
+    return EnteteBmp + qint64(octetsParLigne(taille.width())) * taille.height();
 }
 
 BitmapEnEcriture::BitmapEnEcriture(const QString &destination, const ZoneBitmap &zone,
@@ -152,14 +150,18 @@ BitmapEnEcriture::BitmapEnEcriture(const QString &destination, const ZoneBitmap 
     : m_zone(zone), m_fichier(destination, tailleBmp(zone.taille))
 {
     // Rows below the copy lie first in the file, right after the header; rows above it, last. A bitmap
-    // that copies nothing is white below its header.
+    // that copies nothing is white below its header. With no white row below, the header waits for the
+    // copy's last row, which follows it in the file: one write less.
     const int hauteur = zone.taille.height();
     const int premiereCopiee = zone.copie.isEmpty() ? 0 : zone.copie.top() - zone.origine.y();
     const int apresCopie = zone.copie.isEmpty() ? 0 : zone.copie.bottom() + 1 - zone.origine.y();
-    const std::array<char, TailleEntete> octets = entete(zone.taille, ecran);
+    m_entete = entete(zone.taille, ecran);
     Morceaux morceaux(m_fichier, 0);
-    morceaux.octets(octets.data(), octets.size());
-    lignesBlanches(morceaux, zone.taille, hauteur - apresCopie);
+    if (apresCopie < hauteur) {
+        morceaux.octets(m_entete.data(), m_entete.size());
+        lignesBlanches(morceaux, zone.taille, hauteur - apresCopie);
+        m_enteteEcrit = true;
+    }
     if (premiereCopiee > 0) {
         morceaux.aller(positionLigne(zone.taille, premiereCopiee - 1));
         lignesBlanches(morceaux, zone.taille, premiereCopiee);
@@ -177,6 +179,11 @@ void BitmapEnEcriture::ecrireLignes(int ys, int nombre, const uchar *premiere, q
     const size_t bourrage = ligne - size_t(taille.width()) * 3;
     // Bottom-up: the last of these rows comes first in the file.
     Morceaux morceaux(m_fichier, positionLigne(taille, ys + nombre - 1 - m_zone.origine.y()));
+    if (!m_enteteEcrit && ys + nombre - 1 == m_zone.copie.bottom()) {
+        morceaux.aller(0);
+        morceaux.octets(m_entete.data(), m_entete.size());
+        m_enteteEcrit = true;
+    }
     for (int k = nombre - 1; k >= 0; --k) {
         morceaux.blanc(avant);
         morceaux.octets(premiere + k * pas, copie);

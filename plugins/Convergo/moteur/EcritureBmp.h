@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 // What a button's bitmap shows: a picture of `taille` whose pixel (x, y) is the source's
 // (origine.x + x, origine.y + y) when that point lies in `copie`, white otherwise.
 struct ZoneBitmap
@@ -16,6 +18,8 @@ struct ZoneBitmap
     QPoint origine;
     QRect copie; // in the source's coordinates, inside both the source and the bitmap
 };
+
+constexpr int EnteteBmp = 14 + 40;
 
 // The size of the 24-bit BMP file of a picture of `taille`.
 qint64 tailleBmp(const QSize &taille);
@@ -39,4 +43,6 @@ public:
 private:
     ZoneBitmap m_zone;
     FichierEnPlace m_fichier;
+    std::array<char, EnteteBmp> m_entete;
+    bool m_enteteEcrit = false;
 };
