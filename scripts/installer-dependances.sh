@@ -3,11 +3,14 @@
 # With "bench", also the public tools the benchmark compares against (make bench only).
 # With "captures", also the private X server and the tools that take the README's pictures
 # (docs/captures/prendre.sh).
+# With "format", also clang-format (scripts/verifier-format.sh).
 # With "fuzz", also clang and its libFuzzer runtime (make fuzz only). make test-sanitize needs nothing more:
 # gcc's AddressSanitizer and UBSan runtimes come with build-essential.
 set -euo pipefail
 
 paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev libjpeg62-turbo-dev zlib1g-dev)
+# The unpacking helper's system-call filter.
+paquets+=(libseccomp-dev)
 # The Debian package and the desktop files: CPack's dependency list, the validators (lintian for the
 # package), the MIME and desktop databases, what answers "which type, which application" as a desktop
 # does, and bash-completion, which loads qmb2kel's completion in its check.
@@ -22,6 +25,8 @@ paquets_captures=(xvfb xdotool x11-apps x11-utils imagemagick)
 [ "${1:-}" = "captures" ] && paquets+=("${paquets_captures[@]}")
 paquets_fuzz=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
+# With "format", the formatter CI checks the tree with.
+[ "${1:-}" = "format" ] && paquets+=(clang-format-14)
 
 manquants=()
 for paquet in "${paquets[@]}"; do

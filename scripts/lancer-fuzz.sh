@@ -17,10 +17,17 @@ for cible in btnini nombres desarchiveur decoupe conversion; do
     mkdir -p "$corpus" "$trouvailles" "$(dirname "$journal")" "$tmp"
     graines=("$build/fuzz/graines/$cible")
     [ -d "fuzz/regression/$cible" ] && graines+=("fuzz/regression/$cible")
+    # A whole conversion is held to what a run may take (seconds of processor, a few hundred MiB, which
+    # AddressSanitizer's shadow and quarantine about double), so that an input that costs more is a finding.
+    # The other targets each run a part of it.
+    case $cible in
+    conversion) bornes=(-timeout=8 -rss_limit_mb=1024) ;;
+    *) bornes=(-timeout=20 -rss_limit_mb=2560) ;;
+    esac
     echo "== $cible ($secondes s)"
     TMPDIR="$racine/$tmp" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
-        "$build/bin/fuzz-$cible" "$corpus" "${graines[@]}" -max_total_time="$secondes" -timeout=20 \
-        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$trouvailles/" >"$journal" 2>&1
+        "$build/bin/fuzz-$cible" "$corpus" "${graines[@]}" -max_total_time="$secondes" "${bornes[@]}" \
+        -print_final_stats=1 -artifact_prefix="$trouvailles/" >"$journal" 2>&1
     etat=$?
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^#[0-9]+ +DONE' "$journal"
     grep -E 'cov: [0-9]+' "$journal" | tail -n 1

@@ -63,10 +63,12 @@ void decoupe(const QByteArray &entree)
         if (tailleBmp(zone.taille) > TailleEcriteMax)
             return;
         const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
-        BitmapEnEcriture ecriture(chemin, zone, FacteursEcran{});
+        Livraison livraison;
+        BitmapEnEcriture ecriture(livraison, chemin, zone, FacteursEcran{});
         for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
             ecriture.ecrireLignes(y, 1, bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());
-        ecriture.nommer();
+        ecriture.terminer();
+        livraison.livrer();
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);
         return;

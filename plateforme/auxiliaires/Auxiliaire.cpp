@@ -1,5 +1,6 @@
 #include "Auxiliaire.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,12 +11,26 @@ namespace {
 // An address inside this library, for dladdr.
 void repere() {}
 
-} // namespace
-
-QString cheminAuxiliaire(const QString &nom)
+QString dossierDesBibliotheques()
 {
     Dl_info info = {};
     if (::dladdr(reinterpret_cast<void *>(&repere), &info) == 0 || !info.dli_fname)
         return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath() + u'/' + nom;
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+}
+
+} // namespace
+
+QString cheminAuxiliaire(const QString &nom)
+{
+    const QString dossier = dossierDesBibliotheques();
+    return dossier.isEmpty() ? QString() : dossier + u'/' + nom;
+}
+
+QString cheminProgrammeAuxiliaire(const QString &nom)
+{
+    const QString dossier = dossierDesBibliotheques();
+    if (dossier.isEmpty())
+        return {};
+    return QDir::cleanPath(dossier + QStringLiteral("/" VERS_PROGRAMMES_AUXILIAIRES "/") + nom);
 }

@@ -92,14 +92,13 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("L'extraction de l'archive demande plus de temps ou de mémoire qu'admis.");
     case Echec::ExtracteurIndisponible:
         return QStringLiteral("Le programme d'extraction ne peut pas être lancé.");
+    case Echec::ExtractionInterrompue:
+        return QStringLiteral("Le programme d'extraction s'est arrêté sans répondre.");
     case Echec::RessourceRefusee:
         return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
     case Echec::SortieTropVolumineuse:
         return QStringLiteral(
             "Les images des boutons du menu dépassent la taille qu'une conversion peut écrire.");
-    case Echec::EspaceDisqueInsuffisant:
-        return QStringLiteral(
-            "Le disque du dossier de sortie n'a pas assez d'espace libre pour la conversion.");
     }
     return QStringLiteral("Erreur inconnue.");
 }

@@ -42,13 +42,13 @@ enum class Echec : int
     CheminTropProfond = 1008,
     ExtractionHorsBudget = 1009,
     ExtracteurIndisponible = 1010,
+    ExtractionInterrompue = 1011,
 
     // The system under the engine refused what a run needs (a thread, most often).
     RessourceRefusee = 2001,
 
     // The output a menu asks for, refused before anything is written.
     SortieTropVolumineuse = 3001,
-    EspaceDisqueInsuffisant = 3002,
 };
 
 // A name between French quotation marks, as every error text shows it: « name ». Control characters

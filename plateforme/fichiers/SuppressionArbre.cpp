@@ -172,9 +172,13 @@ bool supprimerArbre(const QString &chemin)
     const QFileInfo info(QDir::cleanPath(chemin));
     const QByteArray dossier = QFile::encodeName(info.absolutePath());
     const int parent = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0)
-        return errno == ENOENT;
-    const bool fait = supprimerArbre(parent, QFile::encodeName(info.fileName()));
-    ::close(parent);
-    return fait;
+    if (parent >= 0) {
+        const bool fait = supprimerArbre(parent, QFile::encodeName(info.fileName()));
+        ::close(parent);
+        if (fait)
+            return true;
+    }
+    // Out of file descriptors, the walk cannot start; an empty folder, the common case then, needs none.
+    const QByteArray complet = QFile::encodeName(info.absoluteFilePath());
+    return ::rmdir(complet.constData()) == 0 || errno == ENOENT;
 }

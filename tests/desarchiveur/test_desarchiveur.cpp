@@ -3,6 +3,7 @@
 #include "Essai.h"
 #include "Hostiles.h"
 #include "erreurs/Catalogue.h"
+#include "extraction/Descripteur.h"
 #include "extraction/Sanitiseur.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 
 #include <climits>
 #include <clocale>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +75,15 @@ QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
     return entrees;
 }
 
+// Milliseconds of processor time of the children waited for so far.
+qint64 tempsDesEnfants()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 // Low enough for the bombs and the crowd to stay small.
 const Limites LimitesDeTest{1024 * 1024, 8};
 
@@ -105,6 +117,7 @@ private Q_SLOTS:
     void secondeExtractionRepartDeZero();
     void refuseUnFiltreIncorrect();
     void nAppelleAucunProgramme();
+    void tientSonBudget_data();
     void tientSonBudget();
     void litLesFormatsDesMenus_data();
     void litLesFormatsDesMenus();
@@ -206,6 +219,9 @@ void TestDesarchiveur::refuseToutLArchive_data()
         << zip(fichiersNumerotes(4, 300 * 1024)) << QString() << false << Echec::ArchiveTropVolumineuse;
     QTest::newRow("trop d'éléments") << zip(fichiersNumerotes(LimitesDeTest.entrees + 1, 1)) << QString()
                                      << false << Echec::ArchiveTropVolumineuse;
+    // Two files of the bound below three folders each that the archive does not list: ten paths.
+    QTest::newRow("dossiers impliqués par les chemins")
+        << zipDossiersImplicites(4, 2) << QString() << false << Echec::ArchiveTropVolumineuse;
     QTest::newRow("pas une archive") << QByteArray("Ceci n'est pas une archive.\n") << QString() << false
                                      << Echec::ArchiveIllisible;
     QTest::newRow("fichier vide") << QByteArray("") << QString() << false << Echec::ArchiveIllisible;
@@ -310,6 +326,14 @@ void TestDesarchiveur::extrait_data()
     QTest::newRow("nom non UTF-8 dans un tar")
         << tar({fichier("\xE9t\xE9.txt", "x")}) << QString() << false << QString()
         << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+    // Entries with permission bits but no file type, as some 7z writers make them.
+    QTest::newRow("7z : fichiers sans type")
+        << septZipSansTypeDeFichier({fichier("Btn.ini", "[Param]"), fichier("images/Main.jpg", "JPEG")})
+        << QString() << false << QString() << QStringLiteral("Btn.ini\nimages/Main.jpg")
+        << Arbre{{"Btn.ini", "[Param]"}, {"images/", ""}, {"images/Main.jpg", "JPEG"}};
+    QTest::newRow("7z : sans type, nommé comme un dossier")
+        << septZipSansTypeDeFichier({fichier("x/", "")}) << QString() << false << QString()
+        << QStringLiteral("x/") << Arbre{{"x/", ""}};
     QTest::newRow("filtre sans égard à la casse ni aux sous-dossiers")
         << zip({fichier("a.txt", "a"), fichier("b.jpg", "b"), fichier("sous/c.txt", "c")}) << QString()
         << false << QStringLiteral("*.TXT") << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
@@ -416,21 +440,47 @@ void TestDesarchiveur::nAppelleAucunProgramme()
     QVERIFY2(!QFile::exists(marque), lireFichier(marque).constData());
 }
 
-// Past its time, the helper is stopped and nothing of it stays: a gigabyte of zeros takes the decoder far
-// longer than the time given. (The memory bound: the 7z of absurd counts above.)
+// Past its processor time, or once the caller asks it to stop, the helper is stopped at once, nothing of it
+// stays, and the message says which: a gigabyte of zeros takes the decoder far longer than the time given.
+// (The memory bound: the 7z of absurd counts above.)
+void TestDesarchiveur::tientSonBudget_data()
+{
+    QTest::addColumn<bool>("arreter");
+    QTest::addColumn<Echec>("echec");
+    QTest::addColumn<QString>("dit");
+    QTest::newRow("temps de calcul") << false << Echec::ExtractionHorsBudget
+                                     << QStringLiteral("Elle a demandé plus de 0.2 s de calcul.");
+    QTest::newRow("arrêt demandé") << true << Echec::ExtractionInterrompue
+                                   << QStringLiteral("L'extraction a été interrompue.");
+}
+
 void TestDesarchiveur::tientSonBudget()
 {
+    QFETCH(bool, arreter);
+    QFETCH(Echec, echec);
+    QFETCH(QString, dit);
     Limites limites;
+    limites.octets = qint64(2) << 30;
     limites.duree = std::chrono::milliseconds(200);
+    const Descripteur arret(::eventfd(0, EFD_CLOEXEC));
+    if (arreter) {
+        const quint64 un = 1;
+        QCOMPARE(::write(arret.fd(), &un, sizeof un), ssize_t(sizeof un));
+        limites.arret = arret.fd();
+        limites.duree = std::chrono::minutes(1);
+    }
     preparer(zipDeZeros(qint64(1) << 30), {});
     const Arbre avant = arbre(m_bac.path());
 
     Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(limites);
     QString liste;
-    QCOMPARE(extraire(desarchiveur, false, {}, liste), static_cast<int>(Echec::ExtractionHorsBudget));
-    QVERIFY2(desarchiveur->TexteErreur().startsWith(descriptionDe(Echec::ExtractionHorsBudget) + u' '),
-             qPrintable(desarchiveur->TexteErreur()));
+    const qint64 debut = tempsDesEnfants();
+    QCOMPARE(extraire(desarchiveur, false, {}, liste), static_cast<int>(echec));
+    QCOMPARE(desarchiveur->TexteErreur(), descriptionDe(echec) + u' ' + dit);
     QCOMPARE(arbre(m_bac.path()), avant);
+    // Stopped as soon as asked, or at its budget whatever the machine's load: its own processor time.
+    QVERIFY2(tempsDesEnfants() - debut < (arreter ? 200 : 600),
+             qPrintable(QString::number(tempsDesEnfants() - debut)));
 }
 
 // What a menu can come in: the menu builder's ZIP, 7-Zip's 7z, a plain tar.

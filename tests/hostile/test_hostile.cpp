@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Type = EntreeArchive::Type;
@@ -152,6 +154,30 @@ QByteArray avecDossierProfond(int niveaux, int fichiers)
     return fabriquerArchive(entrees);
 }
 
+// The menu with its three state pictures replaced by `image`, and `boutons` buttons.
+QByteArray avecImagesEtat(const QByteArray &image, int boutons)
+{
+    Entrees entrees = menuDeBase();
+    for (const QByteArray &nom : {QByteArray("Main.jpg"), QByteArray("Hover.jpg"), QByteArray("Clic.jpg")})
+        entrees = remplacer(entrees, nom, image);
+    QStringList lignes = lignesParam(QStringLiteral("Grand"));
+    for (int n = 0; n < boutons; ++n)
+        lignes += lignesBouton(QString::number(n * 70 % 7000), QString::number(n * 70 / 7000 * 50),
+                               QStringLiteral("60"), QStringLiteral("40"));
+    return fabriquerArchive(remplacer(entrees, "Btn.ini", btnIni(lignes)));
+}
+
+// Processor time of the children waited for so far, helpers included, in milliseconds; and the largest
+// resident memory any of them reached, in KiB.
+std::pair<qint64, qint64> usageDesEnfants()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return {(qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000,
+            qint64(usage.ru_maxrss)};
+}
+
 QStringList dixMilleBoutons()
 {
     QStringList lignes = lignesParam(QStringLiteral("Foule"));
@@ -170,6 +196,8 @@ private Q_SLOTS:
     void initTestCase();
     void menu_data();
     void menu();
+    void budget_data();
+    void budget();
 
 private:
     QString chemin(const QString &nom) const { return m_bac.filePath(nom); }
@@ -359,6 +387,47 @@ void TestHostile::menu()
     for (const QFileInfo &info :
          QDir(sortie).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         QVERIFY2(info.isFile() && !info.isSymLink(), qPrintable(info.fileName()));
+}
+
+// Whatever the input, a run costs at most 5 s of processor time and 512 MiB, its helper included; the
+// bounds are checked before the work is done, and a real menu of an 8K screen still converts.
+void TestHostile::budget_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<int>("numero"); // 0: converted
+    QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
+        << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 101) << 0;
+    QTest::newRow("JPEG progressif de 11000 × 11000 en 100 passes vides")
+        << avecMain(jpegProgressifVide(11000, 11000, 100)) << int(Echec::MemoireInsuffisante);
+    QTest::newRow("trois JPEG progressifs de 6000 × 6000 en 100 passes vides")
+        << avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3) << int(Echec::ImageIncorrecte);
+    QTest::newRow("9 990 fichiers vides, chacun sous 31 dossiers à lui")
+        << zipDossiersImplicites(31, 9990) << int(Echec::ArchiveTropVolumineuse);
+}
+
+void TestHostile::budget()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(int, numero);
+    const QString qmb = chemin(QStringLiteral("menu.qmb"));
+    const QString sortie = chemin(QStringLiteral("sortie"));
+    QVERIFY(QDir(sortie).removeRecursively());
+    ecrireFichier(qmb, archive);
+
+    const qint64 avant = usageDesEnfants().first;
+    const Execution e = lancerQmb2kel({qmb, sortie});
+    const auto [apres, memoire] = usageDesEnfants();
+    qInfo("%s : %lld ms, %lld Mio au plus",
+          qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()), apres - avant, memoire >> 10);
+    QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
+    QCOMPARE(e.code, numero == 0 ? 0 : 1);
+    if (numero != 0)
+        QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
+    QVERIFY2(apres - avant <= 5000, "at most 5 s of processor time");
+    if (!SousSanitiseur)
+        QVERIFY2(memoire <= 512 * 1024, "at most 512 MiB");
+    QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
+    QVERIFY(QDir(sortie).removeRecursively());
 }
 
 QTEST_MAIN(TestHostile)

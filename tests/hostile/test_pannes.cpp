@@ -126,7 +126,10 @@ void TestPannes::disquePlein()
     const Arbre avant = arbre(sortie());
     for (const EntreeArchive &entree : menu())
         QVERIFY2(entree.contenu.size() < TailleMaxFichier, "the archive still expands under the bound");
-    echoueSansRienPerdre(lancerQmb2kel({qmb(), sortie()}, TailleMaxFichier), Echec::DisquePlein, avant);
+    const Execution e = lancerQmb2kel({qmb(), sortie()}, TailleMaxFichier);
+    echoueSansRienPerdre(e, Echec::DisquePlein, avant);
+    // What was being written, quoted.
+    QVERIFY2(e.message().contains(QStringLiteral("En écrivant « %1/").arg(sortie())), qPrintable(e.erreurs));
 }
 
 void TestPannes::dossierRetireEnCours()

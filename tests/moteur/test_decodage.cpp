@@ -3,15 +3,21 @@
 
 #include "Decoupe.h"
 #include "Essai.h"
+#include "Hostiles.h"
 #include "erreurs/Erreur.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <jpeglib.h>
 
@@ -118,7 +124,9 @@ struct Decoupe
                 decoupeur.CreerImage(source, qint16(r.x()), qint16(r.y()), qint16(r.width()),
                                      qint16(r.height()), bitmap(i));
             }
-            decoupeur.ecrire();
+            Livraison livraison;
+            decoupeur.ecrire(livraison);
+            livraison.livrer();
         } catch (const Erreur &erreur) {
             description = erreur.description();
             return erreur.numero();
@@ -132,6 +140,67 @@ struct Decoupe
 };
 
 const QSize Taille(97, 75);
+
+// Where the entropy-coded data of the first scan starts and ends.
+std::pair<qsizetype, qsizetype> donneesDePasse(const QByteArray &jpeg, qsizetype debutRecherche = 0)
+{
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2), debutRecherche);
+    const qsizetype debut = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    qsizetype fin = debut;
+    while (!(uchar(jpeg[fin]) == 0xFF && jpeg[fin + 1] != 0 && (uchar(jpeg[fin + 1]) & 0xF8) != 0xD0))
+        ++fin;
+    return {debut, fin};
+}
+
+// A JPEG of the pattern changed by `modifier`.
+QByteArray modifie(const Codage &codage, const std::function<void(QByteArray &)> &modifier)
+{
+    QByteArray jpeg = encoder(imageMotif(Taille.width(), Taille.height()), codage);
+    modifier(jpeg);
+    return jpeg;
+}
+// Milliseconds of processor time of this process, all its threads.
+qint64 tempsCalcul()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// The three state pictures of a menu, each cut by `boutons` buttons of 60 × 40 in a row; returns the
+// error's number, 0 when all went well.
+struct Menu3
+{
+    QTemporaryDir dossier;
+    QString description;
+    int ecrits = 0;
+
+    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {})
+    {
+        StatutMemoire statut;
+        ImagesEtat etats(arret);
+        Decoupeur decoupeur(statut, etats, {});
+        try {
+            for (qsizetype i = 0; i < images.size(); ++i) {
+                const QString source = dossier.filePath(QStringLiteral("Etat%1.jpg").arg(i));
+                ecrireFichier(source, images.at(i));
+                for (int b = 0; b < boutons; ++b)
+                    decoupeur.CreerImage(source, qint16(b * 70 % 7000), qint16(b * 70 / 7000 * 50), 60, 40,
+                                         dossier.filePath(QStringLiteral("B%1_%2.bmp").arg(b).arg(i)));
+            }
+            Livraison livraison;
+            decoupeur.ecrire(livraison);
+            livraison.livrer();
+        } catch (const Erreur &erreur) {
+            description = erreur.description();
+            ecrits = int(QDir(dossier.path()).entryList({QStringLiteral("*.bmp")}).size());
+            return erreur.numero();
+        }
+        ecrits = int(QDir(dossier.path()).entryList({QStringLiteral("*.bmp")}).size());
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -189,6 +258,81 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("bouton %1").arg(i)));
     }
 
+    // What decoding would cost is read from the pictures' markers and bounded before any is decoded:
+    // the memory of the coefficients a progressive picture holds, the blocks its scans walk over. A menu of
+    // 101 buttons on progressive pictures of an 8K screen still converts.
+    void borneAvantDecodage_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("images");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<qint64>("tempsMax"); // ms of processor time
+        const QByteArray huitK = jpegProgressifVide(7680, 4320, 12);
+        QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
+            << QList<QByteArray>{huitK, huitK, huitK} << 0 << QString() << qint64(4000);
+        QTest::newRow("11000 × 11000 en 100 passes")
+            << QList<QByteArray>{jpegProgressifVide(11000, 11000, 100)} << int(Echec::MemoireInsuffisante)
+            << QStringLiteral("demande plus de 256 Mio pour être décodée") << qint64(300);
+        const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
+        QTest::newRow("trois 6000 × 6000 en 100 passes")
+            << QList<QByteArray>{lente, lente, lente} << int(Echec::ImageIncorrecte)
+            << QStringLiteral("millions de blocs décodés") << qint64(300);
+    }
+    void borneAvantDecodage()
+    {
+        QFETCH(QList<QByteArray>, images);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        QFETCH(qint64, tempsMax);
+        Menu3 menu;
+        const qint64 debut = tempsCalcul();
+        QCOMPARE(menu.couper(images, 101), numero);
+        const qint64 temps = tempsCalcul() - debut;
+        qInfo("%lld ms", temps);
+        QVERIFY2(menu.description.contains(cause), qPrintable(menu.description));
+        QCOMPARE(menu.ecrits, numero == 0 ? 303 : 0);
+        QVERIFY2(temps < tempsMax, qPrintable(QString::number(temps)));
+    }
+
+    // A stop asked by the caller ends the decoding at its next row, even inside the scans of a
+    // progressive picture, which libjpeg reads in one call.
+    void arretCoupeLeDecodage()
+    {
+        Menu3 menu;
+        const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
+        std::atomic<int> regards = 0;
+        const qint64 debut = tempsCalcul();
+        QCOMPARE(menu.couper({lente}, 1, [&regards] { return ++regards > 3; }),
+                 int(Echec::ConversionImpossible));
+        const qint64 temps = tempsCalcul() - debut;
+        QVERIFY2(menu.description.contains(QStringLiteral("interrompu")), qPrintable(menu.description));
+        QCOMPARE(menu.ecrits, 0);
+        QVERIFY2(temps < 200, qPrintable(QString::number(temps)));
+    }
+
+    // Decodings under way share one memory budget, whatever the number of runs: a second reservation waits
+    // until the first is given back, and a stop ends the wait.
+    void memoirePartagee()
+    {
+        std::atomic<bool> rendue = false;
+        std::atomic<bool> vueRendue = false;
+        auto premiere =
+            std::make_unique<ReservationMemoire>(MemoireDecodage * 3 / 4, std::function<bool()>());
+        QVERIFY(premiere->obtenue());
+        {
+            const ReservationMemoire refusee(MemoireDecodage / 2, [] { return true; });
+            QVERIFY(!refusee.obtenue());
+        }
+        std::thread seconde([&] {
+            const ReservationMemoire reservation(MemoireDecodage / 2, {});
+            vueRendue = rendue.load();
+        });
+        rendue = true;
+        premiere.reset();
+        seconde.join();
+        QVERIFY(vueRendue);
+    }
+
     void refus_data()
     {
         QTest::addColumn<QByteArray>("fichier");
@@ -210,8 +354,7 @@ private Q_SLOTS:
         QTest::newRow("GIF sous .jpg")
             << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13) << incorrecte << illisible;
         QTest::newRow("vide") << QByteArray() << incorrecte << illisible;
-        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte
-                                   << QStringLiteral("tronqué");
+        QTest::newRow("tronqué") << jpeg.left(jpeg.size() * 2 / 3) << incorrecte << QStringLiteral("tronqué");
         // An end-of-picture marker in the middle of the scan.
         QByteArray coupe = jpeg;
         coupe.replace(coupe.size() / 2, 2, QByteArray("\xFF\xD9", 2));
@@ -243,6 +386,90 @@ private Q_SLOTS:
         QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
         QVERIFY(decoupe.description.contains(QStringLiteral("« Main.jpg »")));
         QVERIFY(!QFile::exists(decoupe.bitmap(0)));
+    }
+
+    // What libjpeg only warns about: a picture whose pixels are those of a QImage load converts; one whose
+    // pixels it would make up is refused, wherever the fault lies, below the last row a button needs too.
+    void avertissements_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QString>("cause"); // empty: converted, as QImage loads it
+        const QString tronque = QStringLiteral("le fichier est tronqué");
+        const QString endommagees = QStringLiteral("données endommagées");
+        // Offsets in the JFIF segment that libjpeg writes first.
+        constexpr qsizetype Revision = 11, FinApp0 = 20;
+        QTest::newRow("révision JFIF 2.01") << modifie({}, [](QByteArray &jpeg) {
+            jpeg[Revision] = 2;
+            jpeg[Revision + 1] = 1;
+        }) << QString();
+        QTest::newRow("octets parasites avant un marqueur")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.insert(FinApp0, QByteArray("\x00\x11\x22", 3)); })
+            << QString();
+        QTest::newRow("transformation Adobe inconnue") << modifie({}, [](QByteArray &jpeg) {
+            jpeg.replace(2, FinApp0 - 2,
+                         QByteArray("\xFF\xEE\x00\x0E"
+                                    "Adobe\x00\x64\x00\x00\x00\x00\x07",
+                                    16));
+        }) << QString();
+
+        QTest::newRow("coupé sous la dernière rangée utile")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); }) << tronque;
+        QTest::newRow("sans marqueur de fin")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << tronque;
+        QTest::newRow("progressive coupée à la fin")
+            << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); })
+            << tronque;
+        QTest::newRow("code de Huffman incorrect") << modifie({}, [](QByteArray &jpeg) {
+            const auto [debut, fin] = donneesDePasse(jpeg);
+            qsizetype milieu = (debut + fin) / 2;
+            while (uchar(jpeg[milieu - 1]) == 0xFF)
+                ++milieu;
+            jpeg.replace(milieu, 16, QByteArray("\xFF\x00", 2).repeated(8));
+        }) << endommagees;
+        QTest::newRow("marqueur de reprise inattendu")
+            << modifie({2, 2, JCS_YCbCr, false, false, 1},
+                       [](QByteArray &jpeg) {
+                           const auto [debut, fin] = donneesDePasse(jpeg);
+                           qsizetype rst = debut;
+                           for (int n = 0; n < 3; ++n)
+                               do
+                                   rst = jpeg.indexOf(char(0xFF), rst + 1);
+                               while ((uchar(jpeg[rst + 1]) & 0xF8) != 0xD0);
+                           QVERIFY(rst < fin);
+                           jpeg[rst + 1] = char(0xD0 | ((jpeg[rst + 1] + 3) & 7));
+                       })
+            << endommagees;
+        // The first DC scan of a successive approximation taken out: its refinement comes alone.
+        Codage approximations;
+        approximations.passes = {{3, {0, 1, 2}, 0, 0, 0, 1},
+                                 {3, {0, 1, 2}, 0, 0, 1, 0},
+                                 {1, {0}, 1, 63, 0, 0},
+                                 {1, {1}, 1, 63, 0, 0},
+                                 {1, {2}, 1, 63, 0, 0}};
+        QTest::newRow("passes dans le désordre") << modifie(approximations, [](QByteArray &jpeg) {
+            const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+            jpeg.remove(sos, donneesDePasse(jpeg).second - sos);
+        }) << endommagees;
+    }
+    void avertissements()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QString, cause);
+        // Buttons in the upper rows only: the rest of the picture is never shown.
+        const QList<QRect> rectangles{{0, 0, 97, 8}, {40, 4, 20, 12}};
+        Decoupe decoupe;
+        const int numero = decoupe.couper(fichier, rectangles);
+        if (!cause.isEmpty()) {
+            QCOMPARE(numero, int(Echec::ImageIncorrecte));
+            QVERIFY2(decoupe.description.contains(cause), qPrintable(decoupe.description));
+            return;
+        }
+        QVERIFY2(numero == 0, qPrintable(decoupe.description));
+        const QImage entiere = QImage::fromData(fichier, "JPEG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(entiere.size(), Taille);
+        for (qsizetype i = 0; i < rectangles.size(); ++i)
+            QVERIFY2(lireFichier(decoupe.bitmap(i)) == bitmapDeReference(entiere, rectangles.at(i)),
+                     qPrintable(QStringLiteral("bouton %1").arg(i)));
     }
 };
 

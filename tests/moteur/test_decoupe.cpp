@@ -5,8 +5,11 @@
 #include "erreurs/Erreur.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(FacteursEcran)
 
@@ -118,27 +121,51 @@ private Q_SLOTS:
         QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Main.jpg")});
     }
 
-    // Bitmaps larger than the room left on the output's file system are refused before the first is
-    // written; /proc has none.
-    void espaceLibre()
+    // The targets handed to the delivery's check carry the sizes the files will have; checking the
+    // pictures writes nothing, yet reads each to its end, so a stream cut short is refused all the same.
+    void ciblesEtVerification_data()
     {
+        QTest::addColumn<bool>("tronquee");
+        QTest::newRow("image entière") << false;
+        QTest::newRow("image tronquée après les boutons") << true;
+    }
+    void ciblesEtVerification()
+    {
+        QFETCH(bool, tronquee);
         QTemporaryDir dossier;
         const QString source = dossier.filePath(QStringLiteral("Main.jpg"));
-        ecrireFichier(source, jpeg(imageMotif(40, 30)));
-        StatutMemoire statut;
-        ImagesEtat images;
-        Decoupeur decoupeur(statut, images, {});
-        decoupeur.CreerImage(source, 0, 0, 10, 10, QStringLiteral("/proc/self/Bouton0_normal.bmp"));
+        const QByteArray image = jpeg(imageMotif(40, 300));
+        ecrireFichier(source, tronquee ? image.left(image.size() * 3 / 4) : image);
+        const auto decouper = [&](const std::function<void(Decoupeur &)> &faire) {
+            StatutMemoire statut;
+            ImagesEtat images;
+            Decoupeur decoupeur(statut, images, {});
+            decoupeur.CreerImage(source, 1, 2, 7, 5, dossier.filePath(QStringLiteral("Bouton0_normal.bmp")));
+            decoupeur.CreerImage(source, 38, 0, 12, 3,
+                                 dossier.filePath(QStringLiteral("Bouton0_survol.bmp")));
+            decoupeur.boutonLu();
+            faire(decoupeur);
+        };
+        const auto avant = arbre(dossier.path());
+        std::vector<Livraison::Cible> cibles;
+        decouper([&](Decoupeur &d) { cibles = d.cibles(); });
+        QCOMPARE(cibles.size(), size_t(2));
         try {
-            decoupeur.ecrire();
-            QFAIL("the bitmaps should be refused");
+            decouper([](Decoupeur &d) { d.decoder(); });
+            QVERIFY2(!tronquee, "a picture cut short should be refused");
         } catch (const Erreur &erreur) {
-            QCOMPARE(erreur.numero(), int(Echec::EspaceDisqueInsuffisant));
-            QVERIFY2(erreur.description().contains(
-                         QStringLiteral("feraient 374 octets ; « /proc/self » n'en a que 0 de libres.")),
-                     qPrintable(erreur.description()));
+            QVERIFY2(tronquee, qPrintable(erreur.description()));
         }
-        QVERIFY(statut.textes.isEmpty());
+        QCOMPARE(arbre(dossier.path()), avant);
+        if (tronquee)
+            return;
+        decouper([](Decoupeur &d) {
+            Livraison livraison;
+            d.ecrire(livraison);
+            livraison.livrer();
+        });
+        for (const Livraison::Cible &cible : cibles)
+            QCOMPARE(QFileInfo(cible.chemin).size(), cible.octets);
     }
 
     // Through files: nothing written while the bitmap is only checked; then the status text, and a BMP
@@ -155,7 +182,10 @@ private Q_SLOTS:
         Decoupeur decoupeur(statut, images, {});
         decoupeur.CreerImage(source, 3, 4, 20, 10, dest);
         QCOMPARE(lireFichier(dest), QByteArray("ancien"));
-        decoupeur.ecrire();
+        Livraison livraison;
+        decoupeur.ecrire(livraison);
+        QCOMPARE(lireFichier(dest), QByteArray("ancien"));
+        livraison.livrer();
         QCOMPARE(statut.textes, QStringList{QStringLiteral("Découpage Bouton7_survol.bmp ...")});
         QCOMPARE(lireFichier(dest).left(2), QByteArray("BM"));
         const QImage decodee = QImage(source).convertToFormat(QImage::Format_RGB32);

@@ -78,9 +78,9 @@ private Q_SLOTS:
         QVERIFY(obtenu == attendu);
     }
 
-    // Until it is named, the bitmap is only a temporary file beside its target: a run that stops half way
+    // Until its delivery, the bitmap is only a temporary file beside its target: a run that stops half way
     // leaves the earlier bitmap as it was and nothing else.
-    void inachevePuisNomme()
+    void inachevePuisLivre()
     {
         const QTemporaryDir dossier;
         const QString cible = dossier.filePath(QStringLiteral("Bouton3_clc.bmp"));
@@ -88,8 +88,9 @@ private Q_SLOTS:
         const QImage source = imageMotif(40, 30).convertToFormat(QImage::Format_BGR888);
         const ZoneBitmap zone = zoneBitmap(source.size(), 0, 0, 10, 10, {}, {});
         const auto contenu = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); };
+        Livraison livraison;
         {
-            BitmapEnEcriture bitmap(cible, zone, {});
+            BitmapEnEcriture bitmap(livraison, cible, zone, {});
             bitmap.ecrireLignes(0, 5, source.constScanLine(0), source.bytesPerLine());
             QCOMPARE(contenu().size(), 2);
             QCOMPARE(lireFichier(cible), QByteArray("ancien"));
@@ -97,9 +98,11 @@ private Q_SLOTS:
         QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
         QCOMPARE(lireFichier(cible), QByteArray("ancien"));
 
-        BitmapEnEcriture bitmap(cible, zone, {});
+        BitmapEnEcriture bitmap(livraison, cible, zone, {});
         bitmap.ecrireLignes(0, 10, source.constScanLine(0), source.bytesPerLine());
-        bitmap.nommer();
+        bitmap.terminer();
+        QCOMPARE(lireFichier(cible), QByteArray("ancien"));
+        livraison.livrer();
         QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
         QCOMPARE(QImage(cible).convertToFormat(QImage::Format_RGB32),
                  imageMotif(40, 30).convertToFormat(QImage::Format_RGB32).copy(0, 0, 10, 10));

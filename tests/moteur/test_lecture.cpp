@@ -75,18 +75,18 @@ private Q_SLOTS:
             << (QStringList{"[param]", "PosX=1", "PosY=2", "Width=3", "Height=4", "Title=X"}) << "" << 0;
         QTest::newRow("crochet seul ignoré") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
         QTest::newRow("[Param] après un blanc ignoré") << QStringList{" [Param]", "Title=A"} << "" << -1;
-        QTest::newRow("valeur vide, titre gardé")
-            << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
+        QTest::newRow("valeur vide, titre gardé") << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
         QTest::newRow("clé en minuscules") << QStringList{"[Param]", "title=b"} << "b" << -1;
-        QTest::newRow("blanc après le signe égal gardé")
-            << QStringList{"[Param]", "Title= c"} << " c" << -1;
+        QTest::newRow("blanc après le signe égal gardé") << QStringList{"[Param]", "Title= c"} << " c" << -1;
         QTest::newRow("titre avant [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
         QTest::newRow("titre après un bouton")
             << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"}) << "A" << 0;
         QTest::newRow("[Param] de nouveau après des boutons")
             << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"[Param]", "Title=Z"}) << "Z" << 0;
-        QTest::newRow("le dernier titre l'emporte") << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
-        QTest::newRow("sauts de ligne seuls, une seule ligne") << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
+        QTest::newRow("le dernier titre l'emporte")
+            << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
+        QTest::newRow("sauts de ligne seuls, une seule ligne")
+            << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
     }
     void parametres()
     {
@@ -134,12 +134,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("imageClic");
         QTest::newRow("les trois") << true << true << "Bouton3_survol.bmp"
                                    << "Bouton3_clc.bmp";
-        QTest::newRow("sans Clic.jpg : le bitmap de survol deux fois") << true << false << "Bouton3_survol.bmp"
-                                                             << "Bouton3_survol.bmp";
+        QTest::newRow("sans Clic.jpg : le bitmap de survol deux fois")
+            << true << false << "Bouton3_survol.bmp"
+            << "Bouton3_survol.bmp";
         QTest::newRow("aucun des deux") << false << false << ""
-                                 << "";
+                                        << "";
         QTest::newRow("sans Hover.jpg") << false << true << ""
-                                      << "Bouton3_clc.bmp";
+                                        << "Bouton3_clc.bmp";
     }
     void imagesPresentes()
     {
@@ -220,15 +221,15 @@ private Q_SLOTS:
             << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"}) << int(Echec::TypeIncompatible)
             << "Ligne 3 de Btn.ini : « Pos »";
         QTest::newRow("pas un nombre") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
-                                      << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
+                                       << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
         QTest::newRow("nombre vide") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
-                                      << int(Echec::TypeIncompatible) << "« PosX= »";
+                                     << int(Echec::TypeIncompatible) << "« PosX= »";
         QTest::newRow("hors limites") << btnIni({"[B]", "PosX=1", "PosY=40000", "Width=1", "Height=1"})
                                       << int(Echec::Depassement) << "« PosY=40000 »";
         QTest::newRow("largeur nulle") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=0", "Height=1"})
-                                    << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
+                                       << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
         QTest::newRow("hauteur négative") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
-                                         << int(Echec::ValeurIncorrecte) << "1 × -5";
+                                          << int(Echec::ValeurIncorrecte) << "1 × -5";
         QTest::newRow("trop grand pour tenir")
             << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
             << int(Echec::SortieTropVolumineuse) << "« Bouton0_normal.bmp » (32767 × 32767 pixels)";

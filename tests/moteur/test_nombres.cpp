@@ -20,65 +20,65 @@ private Q_SLOTS:
         const auto illisible = NombreLu::Statut::Illisible;
         const auto hors = NombreLu::Statut::HorsLimites;
         QTest::newRow("simple") << "12"
-                               << "." << lu << 12;
+                                << "." << lu << 12;
         QTest::newRow("blancs autour") << "  12  "
                                        << "." << lu << 12;
         QTest::newRow("signe plus") << "+7"
-                                   << "." << lu << 7;
+                                    << "." << lu << 7;
         QTest::newRow("signe moins") << "-2"
-                                    << "." << lu << -2;
+                                     << "." << lu << -2;
         QTest::newRow("zéros en tête") << "000000000042"
                                        << "." << lu << 42;
         QTest::newRow("moitié au pair, vers le bas") << "2.5"
-                                            << "." << lu << 2;
+                                                     << "." << lu << 2;
         QTest::newRow("moitié au pair, vers le haut") << "3.5"
-                                          << "." << lu << 4;
+                                                      << "." << lu << 4;
         QTest::newRow("moitié négative") << "-2.5"
-                                       << "." << lu << -2;
+                                         << "." << lu << -2;
         QTest::newRow("au-dessus de la moitié") << "2.5000001"
-                                    << "." << lu << 3;
+                                                << "." << lu << 3;
         QTest::newRow("sous la moitié") << "2.4999999"
-                                    << "." << lu << 2;
+                                        << "." << lu << 2;
         QTest::newRow("fraction seule") << ".6"
                                         << "." << lu << 1;
         QTest::newRow("point sans fraction") << "5."
-                                                << "." << lu << 5;
+                                             << "." << lu << 5;
         QTest::newRow("langue à virgule") << "3,5"
-                                      << "," << lu << 4;
+                                          << "," << lu << 4;
         QTest::newRow("point dans une langue à virgule") << "3.5"
-                                                 << "," << illisible << 0;
+                                                         << "," << illisible << 0;
         QTest::newRow("limite haute") << "32767"
-                                     << "." << lu << 32767;
+                                      << "." << lu << 32767;
         QTest::newRow("limite basse") << "-32768"
-                                     << "." << lu << -32768;
+                                      << "." << lu << -32768;
         QTest::newRow("arrondi au-delà de la limite") << "32767.5"
-                                                << "." << hors << 0;
+                                                      << "." << hors << 0;
         QTest::newRow("un au-delà de la limite") << "32768"
-                                            << "." << hors << 0;
+                                                 << "." << hors << 0;
         QTest::newRow("un sous la limite") << "-32769"
-                                             << "." << hors << 0;
+                                           << "." << hors << 0;
         QTest::newRow("beaucoup de chiffres") << "123456789012345678901234567890"
-                                     << "." << hors << 0;
+                                              << "." << hors << 0;
         QTest::newRow("vide") << ""
-                               << "." << illisible << 0;
+                              << "." << illisible << 0;
         QTest::newRow("blancs seuls") << "   "
-                                     << "." << illisible << 0;
+                                      << "." << illisible << 0;
         QTest::newRow("signe seul") << "-"
                                     << "." << illisible << 0;
         QTest::newRow("lettres") << "12a"
                                  << "." << illisible << 0;
         QTest::newRow("blanc au milieu") << "1 2"
-                                      << "." << illisible << 0;
+                                         << "." << illisible << 0;
         QTest::newRow("blanc après le signe") << "- 2"
                                               << "." << illisible << 0;
         QTest::newRow("tabulation, pas un blanc") << "\t12"
-                                            << "." << illisible << 0;
+                                                  << "." << illisible << 0;
         QTest::newRow("deux séparateurs") << "1.2.3"
-                                        << "." << illisible << 0;
+                                          << "." << illisible << 0;
         QTest::newRow("exposant") << "1e3"
                                   << "." << illisible << 0;
         QTest::newRow("saut de ligne") << "12\n"
-                                   << "." << illisible << 0;
+                                       << "." << illisible << 0;
     }
     void lecture()
     {
@@ -97,19 +97,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separateur");
         QTest::addColumn<QString>("attendue");
         QTest::newRow("positif") << 150.0f << "."
-                                  << " 150 ";
+                                 << " 150 ";
         QTest::newRow("négatif") << -30.0f << "."
-                                  << "-30 ";
+                                 << "-30 ";
         QTest::newRow("zéro") << 0.0f << "."
                               << " 0 ";
         QTest::newRow("zéro négatif") << -0.0f << "."
-                                       << " 0 ";
+                                      << " 0 ";
         QTest::newRow("fraction, virgule") << 13.5f << ","
-                                         << " 13,5 ";
+                                           << " 13,5 ";
         QTest::newRow("fraction, point") << 13.5f << "."
                                          << " 13.5 ";
         QTest::newRow("sept chiffres") << 491505.0f << "."
-                                      << " 491505 ";
+                                       << " 491505 ";
         QTest::newRow("arrondi à sept chiffres") << 1234.56789f << "."
                                                  << " 1234.568 ";
         QTest::newRow("grand, arrondi") << 12345678.0f << "."
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::newRow("petit") << 0.015625f << "."
                                << " 0.015625 ";
         QTest::newRow("tiers en simple précision") << (10.0f / 3.0f) << "."
-                                                << " 3.333333 ";
+                                                   << " 3.333333 ";
     }
     void ligne()
     {

@@ -169,6 +169,40 @@ private Q_SLOTS:
         QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")).size(), 1);
     }
 
+    // What a file name of the menus' desktop may hold becomes the project's name; the C0 controls and "/"
+    // are refused, quoted escaped.
+    void titreCaracteres_data()
+    {
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("citation"); // empty when the title is accepted
+        QTest::newRow("DEL") << QStringLiteral("a\x7F") << QString();
+        QTest::newRow("octets non définis de la page de code")
+            << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << QString();
+        QTest::newRow("NUL") << QString(QChar(0)) + u'a' << QStringLiteral("« \\x00a »");
+        QTest::newRow("U+001F") << QStringLiteral("a\x1F") << QStringLiteral("« a\\x1F »");
+        QTest::newRow("LF") << QStringLiteral("a\nb") << QStringLiteral("« a\\nb »");
+        QTest::newRow("barre oblique") << QStringLiteral("a/b") << QStringLiteral("« a/b »");
+    }
+    void titreCaracteres()
+    {
+        QFETCH(QString, titre);
+        QFETCH(QString, citation);
+        Menu64x48 menu({"[Param]", "Title=" + titre, "[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"},
+                       false);
+        StatutMemoire statut;
+        try {
+            const QString cheminProjet =
+                Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
+            QVERIFY(citation.isEmpty());
+            QCOMPARE(cheminProjet, QDir(menu.sortie.path()).filePath(titre + QStringLiteral(".kel")));
+            QVERIFY(lireFichier(cheminProjet).startsWith("[Format]"));
+        } catch (const Erreur &erreur) {
+            QVERIFY2(!citation.isEmpty(), qPrintable(erreur.description()));
+            QCOMPARE(erreur.numero(), int(Echec::NomFichierIncorrect));
+            QVERIFY2(erreur.description().contains(citation), qPrintable(erreur.description()));
+        }
+    }
+
     // A title may take every byte the file system allows in a name: the temporary name of the project
     // file is never the one that is too long. One byte more is refused, with nothing of the project left.
     void titreLong_data()

@@ -14,23 +14,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("av");
         QTest::addColumn<bool>("attendu");
         QTest::newRow("même casse") << "Title=Menu"
-                                   << "Title=" << true;
+                                    << "Title=" << true;
         QTest::newRow("casse ignorée") << "title=menu"
-                                      << "TITLE=" << true;
+                                       << "TITLE=" << true;
         QTest::newRow("égal au préfixe") << "Title="
-                                             << "Title=" << false;
+                                         << "Title=" << false;
         QTest::newRow("plus court que le préfixe") << "Tit"
-                                                 << "Title=" << false;
+                                                   << "Title=" << false;
         QTest::newRow("crochet et un caractère") << "[x"
-                                              << "[" << true;
+                                                 << "[" << true;
         QTest::newRow("crochet seul") << "["
-                                       << "[" << false;
+                                      << "[" << false;
         QTest::newRow("préfixe vide") << "abc"
                                       << "" << true;
         QTest::newRow("les deux vides") << ""
-                                    << "" << false;
+                                        << "" << false;
         QTest::newRow("lettres accentuées repliées") << "été=1"
-                                               << "ÉTÉ=" << true;
+                                                     << "ÉTÉ=" << true;
     }
     void gauche()
     {
@@ -46,23 +46,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dossier");
         QTest::addColumn<QString>("nom");
         QTest::newRow("chemin complet") << "/tmp/123/Btn.ini"
-                                   << "/tmp/123/"
-                                   << "Btn.ini";
+                                        << "/tmp/123/"
+                                        << "Btn.ini";
         QTest::newRow("nom seul") << "Btn.ini"
-                                    << ""
-                                    << "Btn.ini";
+                                  << ""
+                                  << "Btn.ini";
         QTest::newRow("dossier") << "/tmp/"
-                                << "/tmp/"
-                                << "";
+                                 << "/tmp/"
+                                 << "";
         QTest::newRow("racine") << "/"
-                              << "/"
-                              << "";
+                                << "/"
+                                << "";
         QTest::newRow("barre inverse ordinaire") << "C:\\Temp\\Btn.ini"
-                                               << ""
-                                               << "C:\\Temp\\Btn.ini";
+                                                 << ""
+                                                 << "C:\\Temp\\Btn.ini";
         QTest::newRow("vide") << ""
-                               << ""
-                               << "";
+                              << ""
+                              << "";
     }
     void dossierEtNom()
     {

@@ -16,5 +16,14 @@ lintian --fail-on error "$paquet" >"$travail/lintian.log" 2>&1 || {
     cat "$travail/lintian.log" >&2
     exit 1
 }
+# Programs that read untrusted files are built hardened: none of lintian's hardening tags, pedantic ones
+# included.
+durcissement=$(lintian --display-level '>=pedantic' \
+    --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro "$paquet" 2>&1 ||
+    true)
+[ -z "$durcissement" ] || {
+    echo "$durcissement" >&2
+    exit 1
+}
 dpkg-deb -x "$paquet" "$travail/racine"
 "$(dirname "$0")/verifier-paquet.sh" "$paquet" "$travail/racine" "$construction"

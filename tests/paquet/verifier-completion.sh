@@ -7,7 +7,7 @@ dossier=$(mktemp -d "${TMPDIR:-/tmp}/verifier-completion.XXXXXX")
 trap 'rm -rf "$dossier"' EXIT
 cd "$dossier"
 mkdir Sortie
-touch Accueil.qmb ANCIEN.QMB notes.txt fond.png
+touch Accueil.qmb ANCIEN.QMB Mixte.Qmb notes.txt fond.png
 
 set +euo pipefail
 source /usr/share/bash-completion/bash_completion
@@ -37,8 +37,8 @@ propose() {
     fi
 }
 
-propose "qmb2kel " "ANCIEN.QMB Accueil.qmb Sortie"
-propose "qmb2kel Accueil.qmb " "ANCIEN.QMB Accueil.qmb Sortie"
+propose "qmb2kel " "ANCIEN.QMB Accueil.qmb Mixte.Qmb Sortie"
+propose "qmb2kel Accueil.qmb " "ANCIEN.QMB Accueil.qmb Mixte.Qmb Sortie"
 propose "qmb2kel -o " "Sortie"
 propose "qmb2kel --sortie=" "Sortie"
 propose "qmb2kel --apercu " "Sortie fond.png"
@@ -46,8 +46,10 @@ propose "qmb2kel -j " ""
 propose "qmb2kel --ppp " ""
 propose "qmb2kel --s" "--silencieux --sortie"
 propose "qmb2kel --ver" "--verifier --version"
-propose "qmb2kel --" "--apercu --check --force --forcer --help --help-all --jobs --output --ppp --preview \
---quiet --silencieux --sortie --taches --verifier --version"
-propose "qmb2kel -" "--apercu --check --force --forcer --help --help-all --jobs --output --ppp --preview \
---quiet --silencieux --sortie --taches --verifier --version -f -h -j -o -q -v"
+propose "qmb2kel --" "--apercu --check --force --forcer --help --jobs --nul --output --ppp --preview \
+--quiet --rapport --recursif --recursive --report --silencieux --sortie --taches --verifier --version"
+propose "qmb2kel -" "--apercu --check --force --forcer --help --jobs --nul --output --ppp --preview \
+--quiet --rapport --recursif --recursive --report --silencieux --sortie --taches --verifier --version \
+-0 -V -f -h -j -o -q -r"
+propose "qmb2kel --rapport " "Sortie"
 [ "$echecs" -eq 0 ]

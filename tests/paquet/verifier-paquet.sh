@@ -46,10 +46,11 @@ bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini
 for bibliotheque in $bibliotheques; do
     case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
     [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
-    # The unpacking helper lies beside the libraries, where they look for it.
-    [ -x "$(dirname "$racine$bibliotheque")/passerel-desarchiveur" ] ||
-        echec "passerel-desarchiveur n'est pas installé à côté de $bibliotheque"
 done
+# The unpacking helper lies where Debian puts helper programs, and nothing else does.
+[ -x "$racine/usr/libexec/passerel/passerel-desarchiveur" ] ||
+    echec "passerel-desarchiveur n'est pas installé dans /usr/libexec/passerel/"
+! find "$racine/usr/lib" -name passerel-desarchiveur | grep -q . || echec "passerel-desarchiveur est resté dans /usr/lib"
 # Programs and libraries are judged by their search path alone: sanitizer builds keep source and build
 # paths in their diagnostics. Nor may their search path name the current folder.
 dans_construction=$(realpath "$construction")
@@ -65,6 +66,21 @@ while read -r fichier; do
 done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
 "$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
     echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
+# Each is built hardened: position-independent, relocations read-only and bound at load, stack protector,
+# and the fortified variant of every C library call that has one it uses.
+for binaire in "${binaires[@]}"; do
+    nom=${binaire#"$racine"}
+    readelf -hW "$binaire" | grep -qE 'Type: +DYN' || echec "$nom n'est pas indépendant de sa position"
+    readelf -lW "$binaire" | grep -q GNU_RELRO || echec "$nom n'a pas de relocations en lecture seule"
+    readelf -dW "$binaire" | grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' ||
+        echec "$nom ne lie pas tout au chargement"
+    symboles=$(readelf --dyn-syms -W "$binaire" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+    grep -qx '__stack_chk_fail' <<<"$symboles" || echec "$nom n'a pas de protection de pile"
+    nus=$(grep -xE '(mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|pread64|readlink|realpath|getcwd|poll)' <<<"$symboles" | tr '\n' ' ' || true)
+    if [ -n "$nus" ] && ! grep -q '^__.*_chk$' <<<"$symboles"; then
+        echec "$nom appelle $nus sans leur variante renforcée"
+    fi
+done
 
 etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
@@ -74,10 +90,19 @@ for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
 
-etape "Versions"
-[ "$("$racine/usr/bin/qmb2kel" --version)" = "qmb2kel 1.3.3" ] || echec "qmb2kel --version"
-[ "$(QT_QPA_PLATFORM=offscreen "$racine/usr/bin/passerel" --version)" = "passerel 1.0" ] ||
+etape "Versions et date"
+# The build's own figures (packaging/CMakeLists.txt), never typed here.
+valeur() { sed -n "s/^$1=//p" "$construction/versions"; }
+[ "$("$racine/usr/bin/qmb2kel" --version)" = "qmb2kel $(valeur convergo)" ] || echec "qmb2kel --version"
+[ "$(QT_QPA_PLATFORM=offscreen "$racine/usr/bin/passerel" --version)" = "passerel $(valeur passerel)" ] ||
     echec "passerel --version"
+for page in qmb2kel passerel; do
+    zcat "$racine/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH [A-Z0-9]* 1 \"$(valeur date_pages)\"" ||
+        echec "la page $page ne porte pas la date $(valeur date_pages)"
+done
+grep -q "<release version=\"$(valeur passerel)\" date=\"$(valeur date)\"/>" \
+    "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml" || echec "les métadonnées ne portent pas la version datée"
+[ "$(dpkg-deb -f "$paquet" Version)" = "$(valeur passerel)" ] || echec "la version du paquet"
 
 etape "qmb2kel installé, sur le menu d'exemple"
 "$construction/bin/qmb2kel" "$exemple" "$travail/reference" >/dev/null

@@ -110,8 +110,8 @@ private Q_SLOTS:
         QCOMPARE(m_kel->appels(1), QStringList{projet});
     }
 
-    // The library tells why itself, in a box of the window; Passerel adds nothing, starts nothing and
-    // leaves no empty folder.
+    // The library tells why itself, in a box of the window; Passerel adds nothing and starts nothing. The
+    // folder it made stays, empty: the window never removes a folder.
     void texte1Vide()
     {
         BoiteEnregistree boite;
@@ -120,7 +120,9 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes.size(), 1);
         QCOMPARE(boite.demandes[0].titre, QStringLiteral("Erreur !"));
         QCOMPARE(boite.demandes[0].proprietaire, fenetre.get());
-        QCOMPARE(dossiersTmpexe(), QStringList());
+        const QStringList dossiers = dossiersTmpexe();
+        QCOMPARE(dossiers.size(), 1);
+        QCOMPARE(contenu(m_tmp + u'/' + dossiers[0]), QStringList());
         QCOMPARE(m_kel->appels(0), QStringList());
     }
 
@@ -217,21 +219,23 @@ private Q_SLOTS:
             << QStringLiteral("existe déjà") << true << QStringList{QStringLiteral("temoin")};
         QTest::newRow("parent absent")
             << absent << QString() << false << true << QString() << QStringLiteral("Erreur n°76")
-            << QStringLiteral("n'existe pas") << false << QStringList();
+            << QStringLiteral("En créant un dossier dans « %1 » : il est introuvable.").arg(absent) << false
+            << QStringList();
         QTest::newRow("parent protégé")
             << protege << QString() << false << true << QString() << QStringLiteral("Erreur n°70")
-            << QStringLiteral("droit") << false << QStringList();
+            << QStringLiteral("En créant un dossier dans « %1 » : permission refusée.").arg(protege) << false
+            << QStringList();
         QTest::newRow("nom avec barre")
             << m_sorties << QStringLiteral("un/deux") << false << true << QString()
             << QStringLiteral("Erreur n°52") << QStringLiteral("« un/deux » ne peut pas contenir « / »")
             << false << QStringList();
-        // The folder made for the project goes again, so that the same name can be tried again.
+        // The folder made for the project stays, empty: the window never removes a folder.
         QTest::newRow("bibliothèque non inscrite")
             << m_sorties << QString() << false << false << QString() << QStringLiteral("Erreur n°429")
-            << QStringLiteral("inscrite") << false << QStringList();
+            << QStringLiteral("inscrite") << true << QStringList();
         QTest::newRow("menu refusé") << m_sorties << QString() << false << true
                                      << m_bac.filePath(QStringLiteral("pas un menu.qmb"))
-                                     << QStringLiteral("Erreur !") << QStringLiteral("archive") << false
+                                     << QStringLiteral("Erreur !") << QStringLiteral("archive") << true
                                      << QStringList();
     }
     void echecs()

@@ -131,34 +131,6 @@ private Q_SLOTS:
         QCOMPARE(lire(chemin), Ancien);
         QCOMPARE(elements(dossier.path()), QStringList{QStringLiteral("menu.kel")});
     }
-
-    // Retained projects keep their earlier version, and no name a project search would see, until they
-    // are validated together; those never validated leave nothing.
-    void projetsEnAttente()
-    {
-        QTemporaryDir un, deux;
-        const QString premier = un.filePath(QStringLiteral("Un.kel"));
-        const QString second = deux.filePath(QStringLiteral("Deux.kel"));
-        QVERIFY(ecrire(premier, Ancien));
-        const QByteArray nouveau = nouveauContenu();
-        {
-            ProjetsEnAttente projets;
-            projets.retenir(premier, nouveau);
-            projets.retenir(second, nouveau);
-            QCOMPARE(lire(premier), Ancien);
-            QCOMPARE(QDir(un.path()).entryList({QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden),
-                     QStringList{QStringLiteral("Un.kel")});
-            QVERIFY(
-                QDir(deux.path()).entryList({QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden).isEmpty());
-            QVERIFY(projets.valider().empty());
-            QVERIFY(lire(premier) == nouveau && lire(second) == nouveau);
-            QCOMPARE(elements(un.path()), QStringList{QStringLiteral("Un.kel")});
-            QCOMPARE(elements(deux.path()), QStringList{QStringLiteral("Deux.kel")});
-
-            projets.retenir(un.filePath(QStringLiteral("Jamais.kel")), nouveau);
-        }
-        QCOMPARE(elements(un.path()), QStringList{QStringLiteral("Un.kel")});
-    }
 };
 
 QTEST_GUILESS_MAIN(TestEcritureAtomique)

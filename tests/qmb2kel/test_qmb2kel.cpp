@@ -4,24 +4,41 @@
 #include "Apercu.h"
 #include "Archive.h"
 #include "Arret.h"
+#include "CompteRendu.h"
 #include "ConversionFichier.h"
 #include "Essai.h"
 #include "Lot.h"
 #include "Menu.h"
+#include "MenuLot.h"
+#include "Options.h"
+#include "Rapport.h"
 #include "erreurs/Erreur.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <cstring>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -106,6 +123,68 @@ private:
     bool m_leve = false;
 };
 
+// qmb2kel started with a standard error that holds no more room: it stops at its first line there, a
+// warning, until the test reads. Where it stops is fixed: its output folder made, its menu read, nothing
+// written yet.
+class ConversionRetenue
+{
+public:
+    explicit ConversionRetenue(const QStringList &arguments)
+    {
+        int tube[2];
+        QVERIFY(::pipe2(tube, O_CLOEXEC) == 0);
+        m_lecture = tube[0];
+        QVERIFY(::fcntl(tube[1], F_SETPIPE_SZ, 4096) > 0);
+        QVERIFY(::fcntl(tube[1], F_SETFL, O_NONBLOCK) == 0);
+        const QByteArray plein(4096, 'x');
+        while (::write(tube[1], plein.constData(), plein.size()) > 0) {
+        }
+        QVERIFY(errno == EAGAIN && ::fcntl(tube[1], F_SETFL, 0) == 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<QByteArray> octets{QByteArrayLiteral(CHEMIN_QMB2KEL)};
+        for (const QString &argument : arguments)
+            octets.push_back(QFile::encodeName(argument));
+        std::vector<char *> argv;
+        for (QByteArray &argument : octets)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        QCOMPARE(posix_spawn(&m_pid, CHEMIN_QMB2KEL, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(tube[1]);
+    }
+    ~ConversionRetenue()
+    {
+        if (m_lecture >= 0)
+            ::close(m_lecture);
+    }
+
+    // Blocked in its write to standard error.
+    bool retenue() const
+    {
+        QFile appel(QStringLiteral("/proc/%1/syscall").arg(m_pid));
+        return appel.open(QIODevice::ReadOnly) && appel.readAll().startsWith("1 0x2 ");
+    }
+    pid_t pid() const { return m_pid; }
+
+    // Lets it go on to its end; its wait status.
+    int relacher()
+    {
+        char tampon[4096];
+        while (::read(m_lecture, tampon, sizeof tampon) > 0) {
+        }
+        int statut = 0;
+        ::waitpid(m_pid, &statut, 0);
+        return statut;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_lecture = -1;
+};
+
 } // namespace
 
 class TestQmb2kel : public QObject
@@ -130,6 +209,70 @@ private Q_SLOTS:
         QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
         QVERIFY2(QDir(QDir::tempPath()).entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty(),
                  "the private workspace is removed");
+    }
+
+    // A standard output that takes nothing (a full disk) is a failure, as for GNU tools: the caller would
+    // otherwise get a success without the project's path.
+    void sortieStandardPleine_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("conversion") << QStringList();
+        QTest::newRow("--verifier") << QStringList{QStringLiteral("--verifier")};
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+    }
+    void sortieStandardPleine()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dossier;
+        QStringList arguments = options;
+        arguments << QStringLiteral(CHEMIN_EXEMPLE);
+        if (options.isEmpty())
+            arguments << dossier.filePath(QStringLiteral("sortie"));
+        QProcess qmb2kel;
+        qmb2kel.setStandardOutputFile(QStringLiteral("/dev/full"));
+        qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
+        QVERIFY(qmb2kel.waitForFinished(60000));
+        const QString erreurs = QString::fromUtf8(qmb2kel.readAllStandardError());
+        QCOMPARE(qmb2kel.exitCode(), 1);
+        // The stream keeps that a write failed, not why.
+        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°")) &&
+                     erreurs.contains(QStringLiteral(" En écrivant la sortie standard : ")),
+                 qPrintable(erreurs));
+    }
+
+    // A name in an old code page cannot go through Qt's text unchanged: it is refused, shown as it is, and
+    // nothing is made under another name.
+    void nomNonUtf8_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("sortie");
+        QTest::newRow("menu") << QStringLiteral("$1/caf\\351.qmb") << QStringLiteral("$1/sortie");
+        QTest::newRow("dossier de sortie") << QStringLiteral(CHEMIN_EXEMPLE) << QStringLiteral("$1/caf\\351");
+    }
+    void nomNonUtf8()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, sortie);
+        QTemporaryDir dossier;
+        const QByteArray qmb = QFile::encodeName(dossier.path()) + "/caf\xE9.qmb";
+        std::FILE *flux = std::fopen(qmb.constData(), "wb");
+        QVERIFY(flux);
+        std::fclose(flux);
+        // Only a shell's printf hands the program bytes that are not UTF-8.
+        QProcess shell;
+        shell.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" \"$(printf \"%1\")\" \"$(printf \"%2\")\"").arg(menu, sortie),
+             QStringLiteral(CHEMIN_QMB2KEL), dossier.path()});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 1);
+        const QString erreurs = QString::fromUtf8(shell.readAllStandardError());
+        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°52 : ")), qPrintable(erreurs));
+        QVERIFY2(erreurs.contains(QStringLiteral("caf\\xE9")), qPrintable(erreurs));
+        // Counted by bytes: Qt's listing would not tell two such names apart.
+        const std::filesystem::directory_iterator contenu(QFile::encodeName(dossier.path()).toStdString());
+        QCOMPARE(std::distance(std::filesystem::begin(contenu), std::filesystem::end(contenu)), 1);
     }
 
     void refus_data()
@@ -173,10 +316,11 @@ private Q_SLOTS:
             << QByteArrayList{menu(QStringLiteral("Un"), 1), "pas une archive",
                               menu(QStringLiteral("Trois"), 2)}
             << QStringList{"a", "c"} << QStringLiteral("b.qmb") << 1001;
-        QTest::newRow("deux fois le même nom")
-            << QStringList{"un/x.qmb", "deux/x.QMB"}
-            << QByteArrayList{menu(QStringLiteral("Premier"), 2), menu(QStringLiteral("Second"), 3)}
-            << QStringList{"x"} << QStringLiteral("deux/x.QMB") << 75;
+        QTest::newRow("deux fois le même nom, l'un des deux bon")
+            << QStringList{"un/x.qmb", "deux/x.QMB", "y.qmb"}
+            << QByteArrayList{menu(QStringLiteral("Premier"), 2), menu(QStringLiteral("Second"), 3),
+                              menu(QStringLiteral("Trois"), 1)}
+            << QStringList{"y"} << QStringLiteral("un/x.qmb,deux/x.QMB") << 75;
     }
     void plusieurs()
     {
@@ -195,8 +339,9 @@ private Q_SLOTS:
         // The single form, archive by archive, into a reference folder.
         const QString reference = dossier.filePath(QStringLiteral("reference"));
         QStringList attendus;
+        const QStringList refusees = refusee.split(u',', Qt::SkipEmptyParts);
         for (qsizetype i = 0, j = 0; j < dossiers.size(); ++i) {
-            if (archives.at(i) == refusee)
+            if (refusees.contains(archives.at(i)))
                 continue;
             const Execution seul = executer({chemins.at(i), reference + QLatin1Char('/') + dossiers.at(j)});
             QCOMPARE(seul.code, 0);
@@ -215,13 +360,21 @@ private Q_SLOTS:
                 projets << parent + projet;
             QCOMPARE(e.sortie, projets.isEmpty() ? QString() : projets.join(u'\n') + u'\n');
             QCOMPARE(arbre(parent), arbre(reference));
-            if (refusee.isEmpty()) {
-                QVERIFY2(e.erreurs.isEmpty(), qPrintable(e.erreurs));
-            } else {
-                const QString prefixe =
-                    QStringLiteral("%1 : Erreur n°%2 : ").arg(dossier.filePath(refusee)).arg(numero);
-                QVERIFY2(e.erreurs.startsWith(prefixe) && e.erreurs.count(u'\n') == 1, qPrintable(e.erreurs));
-            }
+            // In a pipe: the summary, then each failed menu, in the order of the arguments.
+            QStringList lignes = e.erreurs.split(u'\n', Qt::SkipEmptyParts);
+            QVERIFY2(!lignes.isEmpty() && lignes.takeFirst().startsWith(
+                                              QStringLiteral("%1 menus : %2 converti%4, %3 en échec.")
+                                                  .arg(archives.size())
+                                                  .arg(dossiers.size())
+                                                  .arg(refusees.size())
+                                                  .arg(dossiers.size() > 1 ? "s" : "")),
+                     qPrintable(e.erreurs));
+            QCOMPARE(lignes.size(), refusees.size());
+            for (qsizetype i = 0; i < refusees.size(); ++i)
+                QVERIFY2(lignes.at(i).startsWith(QStringLiteral("%1 : Erreur n°%2 : ")
+                                                     .arg(dossier.filePath(refusees.at(i)))
+                                                     .arg(numero)),
+                         qPrintable(e.erreurs));
         }
         QVERIFY(espacesRetires());
     }
@@ -328,12 +481,118 @@ private Q_SLOTS:
         const Arbre avant = arbre(base);
         const Execution e = executer({QStringLiteral("-o"), base + QStringLiteral("/parent"), qmb, bon});
         QCOMPARE(e.code, 1);
-        QVERIFY2(e.erreurs.startsWith(qmb + QStringLiteral(" : Erreur n°52 : ")), qPrintable(e.erreurs));
+        QVERIFY2(e.erreurs.contains(u'\n' + qmb + QStringLiteral(" : Erreur n°52 : ")),
+                 qPrintable(e.erreurs));
         QCOMPARE(e.sortie, base + QStringLiteral("/parent/bon/Bon.kel\n"));
         Arbre apres = arbre(base);
         for (auto it = apres.begin(); it != apres.end();)
             it = it.key().startsWith(QStringLiteral("parent/bon/")) ? apres.erase(it) : std::next(it);
         QCOMPARE(apres, avant);
+    }
+
+    // While a run is under way, another program saves a document into its output folder and another
+    // qmb2kel converts a menu there and succeeds; then the run fails, or is stopped by Ctrl-C. What the
+    // others wrote stays, byte for byte: the run takes back only what it made itself.
+    void autresEcrivainsPendantLaConversion_data()
+    {
+        QTest::addColumn<bool>("lot");
+        QTest::addColumn<int>("signal");
+        for (const bool lot : {false, true}) {
+            QTest::addRow("%s, échec", lot ? "-o" : "seul") << lot << 0;
+            QTest::addRow("%s, Ctrl-C", lot ? "-o" : "seul") << lot << int(SIGINT);
+        }
+    }
+    void autresEcrivainsPendantLaConversion()
+    {
+        QFETCH(bool, lot);
+        QFETCH(int, signal);
+        QTemporaryDir dossier;
+        // No title: a warning, the point where the run waits; then the other menu's project in its folder
+        // refuses it.
+        const QString sansTitre = dossier.filePath(QStringLiteral("sortie.qmb"));
+        ecrireFichier(sansTitre, menu(QString(), 3));
+        const QString autre = dossier.filePath(QStringLiteral("autre.qmb"));
+        ecrireFichier(autre, menu(QStringLiteral("Autre"), 2));
+        const QString parent = dossier.filePath(QStringLiteral("p"));
+        const QString sortie = parent + QStringLiteral("/sortie");
+
+        ConversionRetenue run(lot ? QStringList{QStringLiteral("-o"), parent, sansTitre}
+                                  : QStringList{sansTitre, sortie});
+        QTRY_VERIFY_WITH_TIMEOUT(run.retenue(), 60000);
+        QVERIFY(QFileInfo(sortie).isDir());
+        ecrireFichier(sortie + QStringLiteral("/document.txt"), "enregistré pendant la conversion");
+        const Execution e = executer({autre, sortie});
+        QCOMPARE(e.code, 0);
+        QCOMPARE(e.sortie, sortie + QStringLiteral("/Autre.kel\n"));
+        const Arbre ecrits = arbre(dossier.path());
+
+        if (signal)
+            QCOMPARE(::kill(run.pid(), signal), 0);
+        const int statut = run.relacher();
+        if (signal)
+            QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == signal);
+        else
+            QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 1);
+        QCOMPARE(arbre(dossier.path()), ecrits);
+        QVERIFY(espacesRetires());
+    }
+
+    // On a small disk, converting again a menu whose new version no longer fits fails before anything is
+    // written, naming the disk, and leaves the earlier project exactly as it was.
+    void disquePlein()
+    {
+        if (::geteuid() != 0)
+            QSKIP("monter un tmpfs demande d'être root");
+        QTemporaryDir dossier;
+        const QString disque = dossier.filePath(QStringLiteral("disque"));
+        QVERIFY(QDir().mkpath(disque));
+        if (::mount("tmpfs", QFile::encodeName(disque).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("le tmpfs ne se monte pas ici : %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        const auto demonter =
+            qScopeGuard([&] { ::umount2(QFile::encodeName(disque).constData(), MNT_DETACH); });
+        const QString petit = dossier.filePath(QStringLiteral("petit.qmb"));
+        ecrireFichier(petit, menu(QStringLiteral("Menu"), 2));
+        const QString grand = dossier.filePath(QStringLiteral("grand.qmb"));
+        ecrireFichier(grand, menu(QStringLiteral("Menu"), 12));
+        const QString sortie = disque + QStringLiteral("/projet");
+        QCOMPARE(executer({petit, sortie}).code, 0);
+        // Room for the small menu once more, not for the large one.
+        const QString remplissage = disque + QStringLiteral("/remplissage");
+        {
+            QFile fichier(remplissage);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            const QByteArray bloc(4096, 'r');
+            while (fichier.write(bloc) == bloc.size() && fichier.flush()) {
+            }
+        }
+        QFile::resize(remplissage, QFileInfo(remplissage).size() - (256 << 10));
+        const Arbre avant = arbre(sortie);
+        const Execution e = executer({grand, sortie});
+        QCOMPARE(e.code, 1);
+        QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°61 : ")) && e.erreurs.contains(sortie),
+                 qPrintable(e.erreurs));
+        QCOMPARE(arbre(sortie), avant);
+        QCOMPARE(executer({petit, sortie}).code, 0);
+        QCOMPARE(arbre(sortie), avant);
+        QVERIFY(espacesRetires());
+    }
+
+    // Short of file descriptors, wherever that stops the run, no private folder stays behind.
+    void sansDescripteurs()
+    {
+        QTemporaryDir dossier;
+        for (int limite = 4; limite <= 40; limite += 3) {
+            QProcess qmb2kel;
+            qmb2kel.setChildProcessModifier([limite] {
+                const rlimit borne{rlim_t(limite), rlim_t(limite)};
+                ::setrlimit(RLIMIT_NOFILE, &borne);
+            });
+            qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL),
+                          {QStringLiteral(CHEMIN_EXEMPLE), dossier.filePath(QString::number(limite))});
+            QVERIFY(qmb2kel.waitForFinished(60000));
+            QVERIFY2(espacesRetires(), qPrintable(QStringLiteral("limite %1").arg(limite)));
+        }
     }
 
     // Ctrl-C, SIGTERM, SIGHUP in the middle of a conversion: the run stops at its next step, removes its
@@ -401,15 +660,18 @@ private Q_SLOTS:
         QString sortie;
         QTextStream fluxSortie(&sortie), fluxTerminal(&terminal);
         // Wide enough for the whole of the temporary paths.
-        CompteRendu compteRendu({premier, second}, true, fluxSortie, fluxTerminal, 1000);
-        int recu = 0;
-        try {
-            convertirLot({premier, second}, parent, Reglages{}, 1, compteRendu);
-        } catch (const Interruption &interruption) {
-            recu = interruption.signal();
-        }
+        CompteRendu compteRendu({true, false, true, 1000, 2}, fluxSortie, fluxTerminal);
+        std::vector<MenuLot> menus = planifierLot({premier, second}, parent, false);
+        executerLot(menus, Passe::Convertir, Reglages{}, 1, compteRendu);
+        compteRendu.projets(menus, false);
+        const int recu = Arret::signalRecu();
         Arret::oublier();
         std::signal(SIGINT, SIG_DFL);
+        QCOMPARE(menus.at(0).issue, MenuLot::Issue::Converti);
+        QCOMPARE(menus.at(1).issue, MenuLot::Issue::EnAttente);
+        const QByteArray rapport = rapportCsv(menus);
+        QCOMPARE(rapport.count('\n'), 2);
+        QVERIFY(rapport.contains(",converti," + (parent + QStringLiteral("/premier/Premier.kel")).toUtf8()));
         QCOMPARE(recu, SIGINT);
         QCOMPARE(sortie, parent + QStringLiteral("/premier/Premier.kel\n"));
         QCOMPARE(arbre(parent + QStringLiteral("/premier")), arbre(reference));
@@ -427,20 +689,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::newRow("tous bons") << QByteArrayList{menu(QStringLiteral("Un"), 2),
                                                      menu(QStringLiteral("Deux"), 3)}
-                                   << QStringList{"m0.qmb : OK", "m1.qmb : OK",
-                                                  "2 menus vérifiés : 2 OK, 0 refusé."}
-                                   << 0;
-        QTest::newRow("pas une archive")
-            << QByteArrayList{menu(QStringLiteral("Un"), 2), "pas une archive"}
-            << QStringList{"m0.qmb : OK", "m1.qmb : Erreur n°1001 : ", "2 menus vérifiés : 1 OK, 1 refusé."}
-            << 1;
+                                   << QStringList{"m0.qmb : OK", "m1.qmb : OK"} << 0;
+        QTest::newRow("pas une archive") << QByteArrayList{menu(QStringLiteral("Un"), 2), "pas une archive"}
+                                         << QStringList{"m0.qmb : OK", "m1.qmb : Erreur n°1001 : "} << 1;
         QTest::newRow("nombre illisible")
             << QByteArrayList{menu(QStringLiteral("Un"), 1,
                                    btnIni({"[Bouton1]", "PosX=x", "PosY=1", "Width=8", "Height=8"}))}
-            << QStringList{"m0.qmb : Erreur n°13 : ", "1 menu vérifié : 0 OK, 1 refusé."} << 1;
+            << QStringList{"m0.qmb : Erreur n°13 : "} << 1;
         QTest::newRow("Btn.ini manquant")
             << QByteArrayList{fabriquerArchive({EntreeArchive{"Main.jpg", jpeg(imageMotif(8, 8))}})}
-            << QStringList{"m0.qmb : Erreur n°53 : ", "1 menu vérifié : 0 OK, 1 refusé."} << 1;
+            << QStringList{"m0.qmb : Erreur n°53 : "} << 1;
+        // Decoded as the conversion decodes it: a picture cut short is refused here too.
+        QList<EntreeArchive> coupe = fabriquerMenu(DescriptionMenu{}).entrees;
+        for (EntreeArchive &entree : coupe)
+            if (entree.nom == "Clic.jpg")
+                entree.contenu.chop(entree.contenu.size() / 2);
+        QTest::newRow("Clic.jpg tronqué")
+            << QByteArrayList{fabriquerArchive(coupe)} << QStringList{"m0.qmb : Erreur n°481 : "} << 1;
     }
     void verification()
     {
@@ -463,6 +728,8 @@ private Q_SLOTS:
                 QVERIFY2(
                     QString(lues.at(i)).replace(dossier.path() + u'/', QString()).startsWith(lignes.at(i)),
                     qPrintable(lues.at(i)));
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("%1 menu").arg(lignes.size())),
+                     qPrintable(e.erreurs));
             QCOMPARE(arbre(dossier.path()), avant);
             QVERIFY(espacesRetires());
         }
@@ -503,6 +770,55 @@ private Q_SLOTS:
         }
     }
 
+    // --apercu never writes over the menu it reads, whatever the name it is given, nor over a file that is
+    // not one of its previews unless told to with -f; a preview of its own is replaced.
+    void cibleDeLApercu_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("forcer");
+        QTest::addColumn<bool>("ecrit");
+        QTest::newRow("le menu lui-même") << "menu" << false << false;
+        QTest::newRow("le menu lui-même, -f") << "menu" << true << false;
+        QTest::newRow("un lien vers le menu, -f") << "lien" << true << false;
+        QTest::newRow("un second nom du menu, -f") << "second nom" << true << false;
+        QTest::newRow("un autre fichier") << "autre" << false << false;
+        QTest::newRow("un autre fichier, -f") << "autre" << true << true;
+        QTest::newRow("un aperçu d'avant") << "apercu" << false << true;
+    }
+    void cibleDeLApercu()
+    {
+        QFETCH(QString, cible);
+        QFETCH(bool, forcer);
+        QFETCH(bool, ecrit);
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("m.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("Vu"), 2));
+        QString png = dossier.filePath(QStringLiteral("m.png"));
+        if (cible == QStringLiteral("menu"))
+            png = qmb;
+        else if (cible == QStringLiteral("lien"))
+            QVERIFY(QFile::link(qmb, png));
+        else if (cible == QStringLiteral("second nom"))
+            QCOMPARE(::link(QFile::encodeName(qmb).constData(), QFile::encodeName(png).constData()), 0);
+        else if (cible == QStringLiteral("autre"))
+            ecrireFichier(png, "une photo de vacances");
+        else
+            QCOMPARE(executer({QStringLiteral("--apercu"), png, qmb}).code, 0);
+        const Arbre avant = arbre(dossier.path());
+        QStringList arguments{QStringLiteral("--apercu"), png, qmb};
+        if (forcer)
+            arguments.prepend(QStringLiteral("-f"));
+        const Execution e = executer(arguments);
+        QCOMPARE(e.code, ecrit ? 0 : 1);
+        if (ecrit) {
+            QCOMPARE(QImage(png).size(), QSize(64, 48));
+        } else {
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°75 : ")), qPrintable(e.erreurs));
+            QCOMPARE(arbre(dossier.path()), avant);
+        }
+        QVERIFY(espacesRetires());
+    }
+
     // No display is needed, nor looked at: the screen factors come from --ppp alone.
     void sansAffichage()
     {
@@ -528,109 +844,124 @@ private Q_SLOTS:
                  arbre(dossier.filePath(QStringLiteral("96"))).keys());
     }
 
+    // A wrong call: one line naming what is wrong, the pointer to --help, exit 2, nothing written.
     void usage_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("-o sans fichier") << QStringList{"-o", "PARENT"};
-        QTest::newRow("-o sans son dossier") << QStringList{"MENU", "-o"};
-        QTest::newRow("-o deux fois") << QStringList{"-o", "PARENT", "--sortie", "PARENT", "MENU"};
-        QTest::newRow("option inconnue") << QStringList{"--inconnue", "MENU", "PARENT"};
-        QTest::newRow("trois arguments") << QStringList{"MENU", "MENU", "PARENT"};
-        QTest::newRow("--output deux fois") << QStringList{"--output", "PARENT", "-o", "PARENT", "MENU"};
-        QTest::newRow("-j 0") << QStringList{"-j", "0", "-o", "PARENT", "MENU"};
-        QTest::newRow("--jobs pas un nombre") << QStringList{"--jobs", "deux", "-o", "PARENT", "MENU"};
-        QTest::newRow("--ppp 0") << QStringList{"--ppp", "0", "-o", "PARENT", "MENU"};
-        QTest::newRow("--ppp décimal") << QStringList{"--ppp", "96.5", "-o", "PARENT", "MENU"};
-        QTest::newRow("--verifier avec -o") << QStringList{"--verifier", "-o", "PARENT", "MENU"};
-        QTest::newRow("--verifier sans fichier") << QStringList{"--check"};
-        QTest::newRow("--apercu de deux menus") << QStringList{"--apercu", "PARENT", "MENU", "MENU"};
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("-o sans fichier") << QStringList{"-o", "PARENT"} << "aucun menu";
+        QTest::newRow("-o sans sa valeur") << QStringList{"MENU", "-o"} << "« -o » attend une valeur";
+        QTest::newRow("-o deux fois") << QStringList{"-o", "PARENT", "--sortie", "PARENT", "MENU"}
+                                      << "« --sortie » est donnée deux fois";
+        QTest::newRow("option inconnue")
+            << QStringList{"--inconnue", "MENU", "PARENT"} << "option inconnue : « --inconnue »";
+        QTest::newRow("option courte inconnue")
+            << QStringList{"-fz", "MENU", "PARENT"} << "option inconnue : « -z »";
+        QTest::newRow("trois arguments") << QStringList{"MENU", "MENU", "PARENT"} << "-o PARENT";
+        QTest::newRow("un dossier sans -r") << QStringList{"-o", "PARENT", "DOSSIER"} << "-r";
+        QTest::newRow("-r sans -o") << QStringList{"-r", "DOSSIER", "PARENT"} << "-o PARENT";
+        QTest::newRow("-j 0") << QStringList{"-j", "0", "-o", "PARENT", "MENU"} << "1 à 1024";
+        QTest::newRow("--jobs=deux") << QStringList{"--jobs=deux", "-o", "PARENT", "MENU"} << "1 à 1024";
+        QTest::newRow("--ppp 0") << QStringList{"--ppp", "0", "-o", "PARENT", "MENU"} << "1 à 9600";
+        QTest::newRow("--ppp décimal") << QStringList{"--ppp", "96.5", "-o", "PARENT", "MENU"} << "1 à 9600";
+        QTest::newRow("--verifier et --apercu")
+            << QStringList{"--verifier", "--apercu", "PARENT", "MENU"} << "ne vont pas ensemble";
+        QTest::newRow("--verifier sans fichier") << QStringList{"--check"} << "aucun menu";
+        QTest::newRow("--apercu de deux menus")
+            << QStringList{"--apercu", "PARENT", "MENU", "MENU"} << "un seul menu";
+        QTest::newRow("--forcer=oui")
+            << QStringList{"--forcer=oui", "MENU", "PARENT"} << "ne prend pas de valeur";
     }
     void usage()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, raison);
         QTemporaryDir dossier;
         const QString parent = dossier.filePath(QStringLiteral("parent"));
         const QString qmb = dossier.filePath(QStringLiteral("menu.qmb"));
         QFile::copy(QStringLiteral(CHEMIN_EXEMPLE), qmb);
         arguments.replaceInStrings(QStringLiteral("PARENT"), parent);
         arguments.replaceInStrings(QStringLiteral("MENU"), qmb);
+        arguments.replaceInStrings(QStringLiteral("DOSSIER"), dossier.path());
         const Execution e = executer(arguments);
         QCOMPARE(e.code, 2);
         QVERIFY(e.sortie.isEmpty());
-        QVERIFY2(e.erreurs.contains(QStringLiteral("--output <PARENT>")), qPrintable(e.erreurs));
+        const QStringList lignes = e.erreurs.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY2(lignes.at(0).startsWith(QStringLiteral("qmb2kel : ")) && lignes.at(0).contains(raison),
+                 qPrintable(e.erreurs));
+        QCOMPARE(lignes.at(1), QStringLiteral("Saisissez « qmb2kel --help » pour plus d'informations."));
         QVERIFY(!QFileInfo::exists(parent));
     }
 
-    // What the user reads: on a terminal one line per menu, rewritten in place, then a summary; in a pipe
-    // or with -q the paths and the failures alone. Menus may end in any order: they are told in the
-    // order of the arguments.
+    // The help is ours from end to end: French, no line wider than 80 columns, the exit codes listed.
+    void aide()
+    {
+        for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const Execution e = executer({option});
+            QCOMPARE(e.code, 0);
+            for (const QString &ligne : e.sortie.split(u'\n'))
+                QVERIFY2(ligne.size() <= 80, qPrintable(ligne));
+            for (const char *attendu :
+                 {"Utilisation : qmb2kel", "Code de sortie", "  2    l'appel est incorrect", "-V, --version",
+                  "--rapport", "-r, --recursif", "-0, --nul"})
+                QVERIFY2(e.sortie.contains(QString::fromUtf8(attendu)), attendu);
+            for (const char *anglais : {"Displays", "help-all", "Options:"})
+                QVERIFY2(!e.sortie.contains(QString::fromUtf8(anglais)), anglais);
+        }
+        const Execution version = executer({QStringLiteral("-V")});
+        QCOMPARE(version.code, 0);
+        QVERIFY(version.sortie.startsWith(QStringLiteral("qmb2kel ")));
+    }
+
+    // What the user reads on standard error. With a line in place: failures and warnings above it as
+    // they happen, the line gone at the end, the summary and the failures named again in order. Without
+    // (a pipe, TERM=dumb): not one control code, and the summary's list alone. Names are shown escaped.
     void compteRendu_data()
     {
-        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<bool>("enPlace");
         QTest::addColumn<QString>("erreurs");
         const QString efface = QStringLiteral("\r\033[K");
-        QTest::newRow("terminal")
-            << true
-            << QStringLiteral("[1/2] a.qmb") + efface + QStringLiteral("[1/2] a.qmb : 1/4 boutons") + efface +
-                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb") + efface +
-                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb : 2/2 boutons") + efface +
-                   QStringLiteral("[1/2] a.qmb : 1/4 boutons   [2/2] b.qmb : 2/2 boutons") + efface +
-                   QStringLiteral("[1/2] a.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n"
-                                  "[2/2] b.qmb : 2/2 boutons\n"
-                                  "2 menus : 1 converti, 1 en échec.\n");
+        const QString echec =
+            QStringLiteral("a\\x1B[31m.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n");
+        QTest::newRow("terminal") << true
+                                  << QStringLiteral("[1/2] a\\x1B[31m.qmb : 1/4 boutons") + efface +
+                                         QStringLiteral("[2/2] b.qmb : 2/2 boutons") + efface +
+                                         QStringLiteral("b.qmb : Attention : sans titre\n") +
+                                         QStringLiteral("[2/2] b.qmb : 2/2 boutons") + efface + echec +
+                                         QStringLiteral("[2/2] b.qmb : 2/2 boutons") + efface +
+                                         QStringLiteral("2 menus : 1 converti, 1 en échec.\n") + echec;
         QTest::newRow("tube") << false
-                              << QStringLiteral("a.qmb : Erreur n°1001 : L'archive ne peut pas être lue.\n");
+                              << QStringLiteral(
+                                     "b.qmb : Attention : sans titre\n2 menus : 1 converti, 1 en échec.\n") +
+                                     echec;
     }
     void compteRendu()
     {
-        QFETCH(bool, terminal);
+        QFETCH(bool, enPlace);
         QFETCH(QString, erreurs);
         QString sortie, texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte({QStringLiteral("a.qmb"), QStringLiteral("b.qmb")}, terminal, fluxSortie,
-                           fluxErreurs);
-        compte.progression(0, 0, 0);
-        compte.progression(0, 1, 4);
-        compte.progression(1, 0, 0);
-        compte.progression(1, 2, 2);
-        compte.converti(1, QStringLiteral("/p/b/B.kel"));
+        CompteRendu compte({enPlace, false, true, 80, 2}, fluxSortie, fluxErreurs);
+        std::vector<MenuLot> menus(2);
+        menus[0].fichier = QStringLiteral("a\033[31m.qmb");
+        menus[1].fichier = QStringLiteral("b.qmb");
+        compte.progression(0, menus[0].fichier, 1, 4);
+        compte.progression(1, menus[1].fichier, 2, 2);
+        compte.avertissement(menus[1].fichier, QStringLiteral("sans titre"));
+        menus[1].issue = MenuLot::Issue::Converti;
+        menus[1].projet = QStringLiteral("/p/b/B.kel");
+        menus[0].issue = MenuLot::Issue::Echec;
+        menus[0].erreur = Erreur(Echec::ArchiveIllisible);
+        compte.echec(menus[0].fichier, *menus[0].erreur);
         QCOMPARE(sortie, QString());
-        compte.echec(0, Erreur(Echec::ArchiveIllisible));
-        QCOMPARE(sortie, QString());
-        compte.projetsSurDisque();
-        compte.bilan();
+        compte.effacer();
+        compte.projets(menus, false);
+        compte.bilan(menus, false);
         QCOMPARE(sortie, QStringLiteral("/p/b/B.kel\n"));
         QCOMPARE(texteErreurs, erreurs);
-    }
-
-    // A warning during a batch on a terminal clears the line under way and draws it again after; in a pipe
-    // it is the bare line, named after its menu when there are several.
-    void avertissementPendantLaProgression_data()
-    {
-        QTest::addColumn<bool>("terminal");
-        QTest::addColumn<QStringList>("fichiers");
-        QTest::addColumn<QString>("erreurs");
-        const QString efface = QStringLiteral("\r\033[K");
-        QTest::newRow("terminal") << true << QStringList{"a.qmb", "b.qmb"}
-                                  << QStringLiteral("[1/2] a.qmb : 1/4 boutons") + efface +
-                                         QStringLiteral("[2/2] b.qmb : Attention : sans titre\n"
-                                                        "[1/2] a.qmb : 1/4 boutons");
-        QTest::newRow("tube, plusieurs menus")
-            << false << QStringList{"a.qmb", "b.qmb"} << QStringLiteral("b.qmb : Attention : sans titre\n");
-        QTest::newRow("tube, un menu")
-            << false << QStringList{"b.qmb"} << QStringLiteral("Attention : sans titre\n");
-    }
-    void avertissementPendantLaProgression()
-    {
-        QFETCH(bool, terminal);
-        QFETCH(QStringList, fichiers);
-        QString sortie, texteErreurs;
-        QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte(fichiers, terminal, fluxSortie, fluxErreurs);
-        if (fichiers.size() > 1)
-            compte.progression(0, 1, 4);
-        compte.avertissement(fichiers.size() - 1, QStringLiteral("sans titre"));
-        QTEST(texteErreurs, "erreurs");
+        if (!enPlace)
+            QVERIFY(!texteErreurs.contains(u'\033') && !texteErreurs.contains(u'\r'));
     }
 
     // A line updated in place never wraps: cut to the terminal's width.
@@ -638,9 +969,156 @@ private Q_SLOTS:
     {
         QString sortie, texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte({QString(100, u'x')}, true, fluxSortie, fluxErreurs, 40);
-        compte.progression(0, 3, 9);
+        CompteRendu compte({true, false, false, 40, 1}, fluxSortie, fluxErreurs);
+        compte.progression(0, QString(100, u'x'), 3, 9);
         QCOMPARE(texteErreurs.size(), 39);
+    }
+
+    // A tree in one command: each menu lands at the same place below the parent as below its argument;
+    // clashing names, broken menus and a folder that holds another project are named, in order, and the
+    // check, on the same tree, names the same menus with the same exit code and writes nothing.
+    void arbreEtVerification()
+    {
+        QTemporaryDir dossier;
+        const QString racine = dossier.filePath(QStringLiteral("menus"));
+        const auto poser = [&](const QString &chemin, const QByteArray &contenu) {
+            QDir().mkpath(QFileInfo(racine + u'/' + chemin).path());
+            ecrireFichier(racine + u'/' + chemin, contenu);
+        };
+        QList<EntreeArchive> coupe = fabriquerMenu(DescriptionMenu{}).entrees;
+        for (EntreeArchive &entree : coupe)
+            if (entree.nom == "Clic.jpg")
+                entree.contenu.chop(entree.contenu.size() / 3);
+        poser(QStringLiteral("a.qmb"), menu(QStringLiteral("Racine"), 1));
+        poser(QStringLiteral("c1/accueil.qmb"), menu(QStringLiteral("Un"), 2));
+        poser(QStringLiteral("c1/sous/fin.QMB"), menu(QStringLiteral("Fin"), 1));
+        poser(QStringLiteral("c2/accueil.qmb"), menu(QStringLiteral("Deux"), 2));
+        poser(QStringLiteral("c2/casse.qmb"), "pas une archive");
+        poser(QStringLiteral("c2/coupe.qmb"), fabriquerArchive(coupe));
+        poser(QStringLiteral("c3/x.qmb"), menu(QStringLiteral("X"), 1));
+        poser(QStringLiteral("c3/X.QMB"), menu(QStringLiteral("Xbis"), 1));
+        poser(QStringLiteral("c4/pris.qmb"), menu(QStringLiteral("Pris"), 1));
+        poser(QStringLiteral("c4/notes.txt"), "pas un menu");
+        QVERIFY(QFile::link(racine + QStringLiteral("/c1"), racine + QStringLiteral("/lien")));
+        const QString parent = dossier.filePath(QStringLiteral("parent"));
+        QDir().mkpath(parent + QStringLiteral("/c4/pris"));
+        ecrireFichier(parent + QStringLiteral("/c4/pris/Autre.kel"), "un autre projet");
+        const QString rapport = dossier.filePath(QStringLiteral("rapport.csv"));
+        const QStringList echecs = {
+            "c2/casse.qmb : Erreur n°1001 : ", "c2/coupe.qmb : Erreur n°481 : ", "c3/X.QMB : Erreur n°75 : ",
+            "c3/x.qmb : Erreur n°75 : ", "c4/pris.qmb : Erreur n°75 : "};
+        const auto echecsDe = [&](const Execution &e) {
+            QStringList lignes = e.erreurs.split(u'\n', Qt::SkipEmptyParts);
+            lignes.removeFirst();
+            QStringList debuts;
+            for (const QString &ligne : lignes) {
+                const qsizetype numero = ligne.indexOf(QStringLiteral(" : Erreur n°"));
+                debuts
+                    << ligne.left(ligne.indexOf(QStringLiteral(" : "), numero + 3) + 3).remove(racine + u'/');
+            }
+            return debuts;
+        };
+
+        const Arbre avant = arbre(dossier.path());
+        const Execution verification =
+            executer({QStringLiteral("--verifier"), QStringLiteral("-r"), QStringLiteral("-j2"),
+                      QStringLiteral("-o"), parent, racine});
+        QCOMPARE(verification.code, 1);
+        QCOMPARE(echecsDe(verification), echecs);
+        QVERIFY2(
+            verification.erreurs.startsWith(QStringLiteral("9 menus vérifiés : 4 convertibles, 5 en échec.")),
+            qPrintable(verification.erreurs));
+        QCOMPARE(arbre(dossier.path()), avant);
+
+        const Execution e =
+            executer({QStringLiteral("-r"), QStringLiteral("--jobs=2"), QStringLiteral("--rapport"), rapport,
+                      QStringLiteral("-o"), parent, racine});
+        QCOMPARE(e.code, verification.code);
+        QCOMPARE(echecsDe(e), echecs);
+        QVERIFY2(e.erreurs.startsWith(QStringLiteral("9 menus : 4 convertis, 5 en échec.")),
+                 qPrintable(e.erreurs));
+        QCOMPARE(e.sortie, QStringList({parent + QStringLiteral("/a/Racine.kel"),
+                                        parent + QStringLiteral("/c1/accueil/Un.kel"),
+                                        parent + QStringLiteral("/c1/sous/fin/Fin.kel"),
+                                        parent + QStringLiteral("/c2/accueil/Deux.kel")})
+                                   .join(u'\n') +
+                               u'\n');
+        QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/c3")));
+        QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/lien")));
+        QCOMPARE(QDir(parent + QStringLiteral("/c4/pris")).entryList(QDir::Files), QStringList{"Autre.kel"});
+        const QList<QByteArray> lignes = lireFichier(rapport).split('\n');
+        QCOMPARE(lignes.size(), 1 + 9 + 1);
+        QVERIFY(lignes.at(2).startsWith(racine.toUtf8() + "/c1/accueil.qmb,converti,"));
+        QVERIFY(espacesRetires());
+    }
+
+    // Batch hygiene: a parent that cannot be made is said once, for the run and for its check; the same
+    // file twice is a warning and one conversion.
+    void hygieneDuLot()
+    {
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("m.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("M"), 1));
+        const QString autre = dossier.filePath(QStringLiteral("n.qmb"));
+        ecrireFichier(autre, menu(QStringLiteral("N"), 1));
+        ecrireFichier(dossier.filePath(QStringLiteral("fichier")), "pas un dossier");
+        const QString impossible = dossier.filePath(QStringLiteral("fichier/parent"));
+        for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--verifier")}}) {
+            const Execution e = executer(mode + QStringList{QStringLiteral("-o"), impossible, qmb, autre});
+            QCOMPARE(e.code, 1);
+            QCOMPARE(e.erreurs.count(u'\n'), 1);
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°76 : ")) &&
+                         e.erreurs.contains(QStringLiteral("n'est pas un dossier")),
+                     qPrintable(e.erreurs));
+        }
+
+        const QString parent = dossier.filePath(QStringLiteral("parent"));
+        const Execution e =
+            executer({QStringLiteral("-o"), parent, qmb, dossier.path() + QStringLiteral("/./m.qmb")});
+        QCOMPARE(e.code, 0);
+        QCOMPARE(e.sortie, parent + QStringLiteral("/m/M.kel\n"));
+        QVERIFY2(e.erreurs.contains(QStringLiteral("Attention : ")) &&
+                     e.erreurs.contains(QStringLiteral("1 converti, 0 en échec, 1 donné deux fois")),
+                 qPrintable(e.erreurs));
+    }
+
+    // A project path holding a line feed cannot be one line of the output: refused before anything is
+    // written, unless -0 ends each path with a NUL byte.
+    void cheminsAvecSautDeLigne()
+    {
+        QTemporaryDir dossier;
+        const QString qmb = dossier.filePath(QStringLiteral("deux\nlignes.qmb"));
+        ecrireFichier(qmb, menu(QStringLiteral("L"), 1));
+        const QString parent = dossier.filePath(QStringLiteral("parent"));
+        const Execution refus = executer({QStringLiteral("-o"), parent, qmb});
+        QCOMPARE(refus.code, 1);
+        QVERIFY2(refus.erreurs.contains(QStringLiteral("Erreur n°52 : ")) &&
+                     refus.erreurs.contains(QStringLiteral("-0")) &&
+                     refus.erreurs.contains(QStringLiteral("deux\\nlignes.qmb : ")),
+                 qPrintable(refus.erreurs));
+        QVERIFY(!QFileInfo::exists(parent));
+        const Execution e = executer({QStringLiteral("-0"), QStringLiteral("-o"), parent, qmb});
+        QCOMPARE(e.code, 0);
+        QCOMPARE(e.sortie, parent + QStringLiteral("/deux\nlignes/L.kel") + QChar(0));
+    }
+
+    // The report: a header, one row per menu reached, RFC 4180 quoting of what needs it.
+    void rapport()
+    {
+        std::vector<MenuLot> menus(3);
+        menus[0].fichier = QStringLiteral("a,\"b\".qmb");
+        menus[0].issue = MenuLot::Issue::Converti;
+        menus[0].projet = QStringLiteral("/p/a/A.kel");
+        menus[0].boutons = 4;
+        menus[0].millisecondes = 12;
+        menus[1].fichier = QStringLiteral("c.qmb");
+        menus[1].issue = MenuLot::Issue::Echec;
+        menus[1].erreur = Erreur(13, QStringLiteral("Ligne\nsuivante"));
+        menus[2].fichier = QStringLiteral("pas atteint.qmb");
+        QCOMPARE(rapportCsv(menus), QByteArray("menu,resultat,projet,erreur,message,boutons,millisecondes\r\n"
+                                               "\"a,\"\"b\"\".qmb\",converti,/p/a/A.kel,,,4,12\r\n"
+                                               "c.qmb,\xc3\xa9"
+                                               "chec,,13,\"Ligne\nsuivante\",,0\r\n"));
     }
 };
 

@@ -86,11 +86,13 @@ QByteArray encoderBmp(const QImage &source, const ZoneBitmap &zone, int lignesPa
     const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
     const QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Bouton0_normal.bmp"));
-    BitmapEnEcriture bitmap(chemin, zone, FacteursEcran{});
+    Livraison livraison;
+    BitmapEnEcriture bitmap(livraison, chemin, zone, FacteursEcran{});
     for (int y = zone.copie.top(); y <= zone.copie.bottom(); y += lignesParEcriture)
         bitmap.ecrireLignes(y, std::min(lignesParEcriture, zone.copie.bottom() + 1 - y),
                             bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());
-    bitmap.nommer();
+    bitmap.terminer();
+    livraison.livrer();
     return lireFichier(chemin);
 }
 

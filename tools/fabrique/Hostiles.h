@@ -20,3 +20,13 @@ QByteArray septZipDossiersAbsurdes();
 
 // A ZIP of one file of `taille` zero bytes, deflated by hand: about taille / 160 bytes, made in a blink.
 QByteArray zipDeZeros(qint64 taille);
+
+// A progressive JPEG of `largeur` × `hauteur` pixels in three components, every coefficient zero, in `passes`
+// scans (at most 2 647): one for the DC coefficients, then scans of one AC coefficient of one component,
+// each a few end-of-band runs, refined down to the last bit. Each scan costs the decoder a walk over all the
+// component's blocks while the file stays about one bit a block.
+QByteArray jpegProgressifVide(int largeur, int hauteur, int passes);
+
+// A ZIP of `fichiers` empty files, each below `niveaux` folders of its own ("0/d/d/.../f", "1/d/.../f"):
+// few entries, but niveaux × fichiers folders once expanded.
+QByteArray zipDossiersImplicites(int niveaux, int fichiers);

@@ -3,12 +3,15 @@
 #include <exception>
 
 // Ctrl-C, SIGTERM and SIGHUP: the handler only records the signal; the run notices it at its next status
-// text and unwinds, so that every cleanup on the way runs as for a failure.
+// text, or between two rows of a picture, and unwinds, so that every cleanup on the way runs as for a
+// failure. The unpacking helper is stopped at once, through descripteur().
 namespace Arret {
 
 void installer();
 // The signal received, 0 while none.
 int signalRecu();
+// A descriptor that turns readable once a signal was received; -1 before installer().
+int descripteur();
 // Throws Interruption once a signal was received.
 void verifier();
 // For a program that goes on after an interruption it handled: the next run starts afresh.

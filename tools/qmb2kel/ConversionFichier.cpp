@@ -1,42 +1,43 @@
 #include "ConversionFichier.h"
 
-#include "AjoutsSortie.h"
 #include "Arret.h"
 #include "Conversion.h"
 #include "CreerDesarchiveur.h"
 #include "EspaceTemporaire.h"
 #include "ServiceConversion.h"
 #include "Textes.h"
+#include "fichiers/Livraison.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 namespace {
 
-QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversion &suivi,
-                 const Reglages &reglages,
-                 const std::function<void(const QString &dossierTravail)> &finLecture,
-                 ProjetsEnAttente *enAttente = nullptr)
+struct Execution
+{
+    Portee portee = Portee::Ecrire;
+    Livraison *livraison = nullptr;
+    // With Portee::Lire: the menu read, while its workspace is still there.
+    std::function<void(const Menu &, const QString &dossierTravail)> lu;
+};
+
+QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi, const Reglages &reglages,
+                 const Execution &execution)
 {
     EspaceTemporaire espace;
     const auto lancer = [&](TravailConversion travail) {
-        const QString dossierTravail = travail.repTravail;
-        travail.projetsEnAttente = enAttente;
-        // Only looking: the run is to stop before its first write, and would otherwise fail in a folder
-        // that does not exist, inside the workspace.
-        if (finLecture)
-            travail.repSortie = dossierTravail + QStringLiteral("absent/");
-        QString cheminProjet;
-        try {
-            cheminProjet =
-                Conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint()).LanceConv(travail);
-        } catch (const LectureFinie &) {
-            finLecture(dossierTravail);
-        }
+        travail.livraison = execution.livraison;
+        travail.portee = execution.portee;
+        Conversion conversion(suivi, reglages.facteurs, QLocale::system().decimalPoint());
+        const QString cheminProjet = conversion.LanceConv(travail);
+        if (execution.lu)
+            execution.lu(conversion.menu(), travail.repTravail);
         return cheminProjet;
     };
     try {
-        return convertir({[] { return creerDesarchiveur(); }, espace, lancer},
+        Limites limites;
+        limites.arret = Arret::descripteur();
+        return convertir({[limites] { return creerDesarchiveur(limites); }, espace, lancer},
                          QFileInfo(fichierQmb).absoluteFilePath(), dossierSortie);
     } catch (...) {
         // A signal may end the run through another failure first, an unpacking cut short for one.
@@ -46,14 +47,18 @@ QString executer(const QString &fichierQmb, QString dossierSortie, SuiviConversi
     }
 }
 
-QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
-               const Progression &progression, const Avertissement &avertissement,
-               ProjetsEnAttente *enAttente)
+SuiviConversion::Regles regles(const Reglages &reglages, bool dossier)
 {
-    SuiviConversion suivi(reglages.forcer ? SuiviConversion::Usage::EcrireParDessus
-                                          : SuiviConversion::Usage::Ecrire,
-                          progression, avertissement);
-    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages, {}, enAttente);
+    return {dossier, reglages.forcer, reglages.nul};
+}
+
+QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+               const Progression &progression, const Avertissement &avertissement, Livraison &livraison)
+{
+    livraison.creerDossier(dossierSortie);
+    SuiviConversion suivi(regles(reglages, true), progression, avertissement);
+    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages,
+                    {Portee::Ecrire, &livraison, {}});
 }
 
 } // namespace
@@ -62,27 +67,34 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                          const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
-    AjoutsSortie ajouts(dossierSortie);
-    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, nullptr);
-    ajouts.garder();
+    Livraison livraison;
+    const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
+    livraison.livrer();
     return projet;
 }
 
 QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                            const Progression &progression, const Avertissement &avertissement,
-                           ProjetsEnAttente &enAttente)
+                           Livraison &livraison)
 {
     Arret::verifier();
-    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, &enAttente);
+    return ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
+}
+
+void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
+                     const Progression &progression, const Avertissement &avertissement)
+{
+    Arret::verifier();
+    const bool dossier = !dossierSortie.isEmpty();
+    SuiviConversion suivi(regles(reglages, dossier), progression, avertissement);
+    executer(fichierQmb, dossier ? QFileInfo(dossierSortie).absoluteFilePath() : QString(), suivi, reglages,
+             {Portee::Verifier, nullptr, {}});
 }
 
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
                      const std::function<void(const Menu &, const QString &)> &lu)
 {
     Arret::verifier();
-    SuiviConversion suivi(SuiviConversion::Usage::Examiner, {});
-    executer(fichierQmb, QString(), suivi, reglages, [&](const QString &dossierTravail) {
-        if (lu)
-            lu(suivi.menu(), dossierTravail);
-    });
+    SuiviConversion suivi(regles(reglages, false), {});
+    executer(fichierQmb, QString(), suivi, reglages, {Portee::Lire, nullptr, lu});
 }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -26,51 +25,41 @@ QString autreProjet(const QString &cheminProjet)
 
 } // namespace
 
-SuiviConversion::SuiviConversion(Usage usage, Progression progression, Avertissement avertissement)
-    : m_usage(usage), m_progression(std::move(progression)), m_avertissement(std::move(avertissement))
+SuiviConversion::SuiviConversion(Regles regles, Progression progression, Avertissement avertissement)
+    : m_regles(regles), m_progression(std::move(progression)), m_avertissement(std::move(avertissement))
 {
 }
 
-void SuiviConversion::mess(const QString &m)
+void SuiviConversion::mess(const QString &)
 {
     Arret::verifier();
-    // The run names each bitmap as it starts cutting it: "Découpage Bouton12_normal.bmp ...".
-    static const QRegularExpression decoupage(QStringLiteral("^Découpage Bouton(\\d+)_"));
-    if (const QRegularExpressionMatch bouton = decoupage.match(m); bouton.hasMatch()) {
-        const auto index = bouton.captured(1).toULong();
-        if (index < m_commences.size() && !m_commences.test(index)) {
-            m_commences.set(index);
-            signaler();
-        }
-    }
 }
 
-void SuiviConversion::avantEcriture(const Menu &menu, const QString &cheminProjet)
+void SuiviConversion::progression(int faits, int total)
 {
     Arret::verifier();
-    m_total = menu.DernierBouton + 1;
-    switch (m_usage) {
-    case Usage::Examiner:
-        m_menu = menu;
-        throw LectureFinie();
-    case Usage::Ecrire:
-        if (const QString autre = autreProjet(cheminProjet); !autre.isEmpty())
-            throw Erreur(
-                Echec::AccesChemin,
-                QStringLiteral("Le dossier %1 contient déjà %2, le projet d'un autre menu : "
-                               "rien n'y est écrit (-f pour y écrire quand même).")
-                    .arg(citer(QDir::toNativeSeparators(QFileInfo(cheminProjet).path())), citer(autre)));
-        break;
-    case Usage::EcrireParDessus:
-        break;
-    }
-    signaler();
-}
-
-void SuiviConversion::signaler()
-{
     if (m_progression)
-        m_progression(static_cast<int>(m_commences.count()), m_total);
+        m_progression(faits, total);
+}
+
+void SuiviConversion::avantEcriture(const Menu &, const QString &cheminProjet)
+{
+    Arret::verifier();
+    if (!m_regles.dossier)
+        return;
+    if (!m_regles.nul && cheminProjet.contains(u'\n'))
+        throw Erreur(Echec::NomFichierIncorrect,
+                     QStringLiteral("Le chemin du projet %1 contient un saut de ligne, qui couperait la "
+                                    "liste des chemins écrits un par ligne : -0 les termine par un octet "
+                                    "nul.")
+                         .arg(citer(cheminProjet)));
+    if (m_regles.forcer)
+        return;
+    if (const QString autre = autreProjet(cheminProjet); !autre.isEmpty())
+        throw Erreur(Echec::AccesChemin,
+                     QStringLiteral("Le dossier %1 contient déjà %2, le projet d'un autre menu : "
+                                    "rien n'y est écrit (-f pour y écrire quand même).")
+                         .arg(citer(QDir::toNativeSeparators(QFileInfo(cheminProjet).path())), citer(autre)));
 }
 
 void SuiviConversion::avertir(const QString &texte)
@@ -78,4 +67,9 @@ void SuiviConversion::avertir(const QString &texte)
     if (m_avertissement)
         return m_avertissement(texte);
     std::fprintf(stderr, "Attention : %s\n", texte.toLocal8Bit().constData());
+}
+
+bool SuiviConversion::arretDemande() const
+{
+    return Arret::signalRecu() != 0;
 }

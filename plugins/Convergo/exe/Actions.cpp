@@ -1,8 +1,7 @@
 #include "Actions.h"
 
 #include "composants/Fabrique.h"
-#include "erreurs/Catalogue.h"
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 #include "fichiers/DossierDeLaSeconde.h"
 #include "lib_tKEL.h"
 
@@ -26,24 +25,12 @@ void creerDossier(const QString &chemin, Acces acces)
     if (::mkdir(QFile::encodeName(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
-    const QString parent = QFileInfo(QDir::cleanPath(chemin)).path();
-    switch (cause) {
-    case EEXIST:
-        throw Erreur(Echec::AccesChemin, QStringLiteral("Le dossier %1 existe déjà.").arg(citer(chemin)));
-    case ENOENT:
-    case ENOTDIR:
-        throw Erreur(Echec::CheminIntrouvable,
-                     QStringLiteral("Le dossier %1 n'existe pas.").arg(citer(parent)));
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        throw Erreur(
-            Echec::PermissionRefusee,
-            QStringLiteral("Vous n'avez pas le droit de créer un dossier dans %1.").arg(citer(parent)));
-    default:
-        throw Erreur(Echec::AccesChemin,
-                     QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(citer(chemin)));
-    }
+    // A missing or closed parent is named, not the folder that was to be made in it.
+    const Echec echec = echecDe(cause);
+    if (echec == Echec::CheminIntrouvable || echec == Echec::PermissionRefusee)
+        throw erreurSysteme(cause, QStringLiteral("En créant un dossier dans"),
+                            QFileInfo(QDir::cleanPath(chemin)).path());
+    throw erreurSysteme(cause, QStringLiteral("En créant le dossier"), chemin);
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
@@ -59,16 +46,7 @@ QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
 QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces)
 {
     creerDossier(dossier, acces);
-    QString projet;
-    try {
-        projet = convertirAvecConvergo(fichierQmb, dossier);
-    } catch (const Erreur &) {
-        QDir().rmdir(dossier);
-        throw;
-    }
-    if (projet.isEmpty())
-        QDir().rmdir(dossier);
-    return projet;
+    return convertirAvecConvergo(fichierQmb, dossier);
 }
 
 void lancerKEL(const QString &cheminKEL, const QString &projet)

@@ -18,8 +18,8 @@ enum class Acces
 // Creates the folder (one level), then has the conversion library convert the file into it: one tKEL
 // object, one call, released. Returns the project path, or an empty text when the library has already told
 // the user why it failed. Creation fails, naming the cause, when the folder already exists, when its parent
-// does not or when the parent may not be written. A failed conversion removes the folder again if it is still
-// empty, so that the same name can be tried again; one holding anything stays.
+// does not or when the parent may not be written. The folder stays whatever happens next, even empty after a
+// failed conversion: the window never removes a folder.
 QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces);
 
 // Starts KEL on the project, without a shell: the program and the project path stay one argument each.

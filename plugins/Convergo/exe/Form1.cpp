@@ -8,11 +8,12 @@
 #include "ReglagesKEL.h"
 #include "ecran/FacteursEcran.h"
 #include "erreurs/Catalogue.h"
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
 
 namespace Passerel {
@@ -331,7 +333,10 @@ void Form1::Drive1_Change()
 {
     if (Dir1->setChemin(Drive1->racine()))
         return;
-    const Erreur erreur(Echec::PeripheriqueIndisponible, Drive1->racine());
+    // A volume gone since the list was made, or one the user may not open.
+    const QString racine = Drive1->racine();
+    const Erreur erreur =
+        erreurSysteme(QFileInfo(racine).isDir() ? EACCES : ENOMEDIUM, QStringLiteral("En ouvrant"), racine);
     BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }
 

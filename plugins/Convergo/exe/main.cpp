@@ -5,53 +5,103 @@
 #include "locale/TraductionQt.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
-// Name, version and translation: what --help and --version need, with or without a window system.
-void preparer()
+const char Aide[] = "Utilisation : passerel [OPTION]... [FICHIER.qmb]\n"
+                    "Convertit un menu .qmb en projet KEL, dans une fenêtre.\n"
+                    "\n"
+                    "FICHIER.qmb, s'il est donné, est le menu déjà choisi à l'ouverture.\n"
+                    "\n"
+                    "Options :\n"
+                    "  -h, --help     affiche cette aide et quitte\n"
+                    "  -V, --version  affiche la version et quitte\n"
+                    "\n"
+                    "Code de sortie :\n"
+                    "  0    la fenêtre a été fermée, ou l'aide ou la version affichée\n"
+                    "  2    l'appel est incorrect\n"
+                    "\n"
+                    "La commande qmb2kel(1) convertit sans fenêtre.\n";
+
+struct Appel
 {
-    QCoreApplication::setApplicationName(QStringLiteral("passerel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
-    traduireQtEnFrancais();
+    enum class Quoi
+    {
+        Fenetre,
+        Aide,
+        Version,
+        Incorrect,
+    } quoi = Quoi::Fenetre;
+    QString fichier;
+    QString raison; // when Incorrect
+};
+
+// Read before any window system is reached: over SSH or on a console there is none, and Qt would stop at
+// once instead of saying what is wrong.
+Appel lireAppel(int argc, char *argv[])
+{
+    Appel appel;
+    bool finOptions = false;
+    std::optional<QString> fichier;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (!finOptions && argument == QStringLiteral("--")) {
+            finOptions = true;
+        } else if (!finOptions &&
+                   (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))) {
+            appel.quoi = Appel::Quoi::Aide;
+            return appel;
+        } else if (!finOptions &&
+                   (argument == QStringLiteral("-V") || argument == QStringLiteral("--version"))) {
+            appel.quoi = Appel::Quoi::Version;
+        } else if (!finOptions && argument.size() > 1 && argument.startsWith(u'-')) {
+            return {Appel::Quoi::Incorrect, {}, QStringLiteral("option inconnue : « %1 »").arg(argument)};
+        } else if (fichier) {
+            return {Appel::Quoi::Incorrect, {}, QStringLiteral("un seul menu à la fois")};
+        } else {
+            fichier = argument;
+        }
+    }
+    appel.fichier = fichier.value_or(QString());
+    return appel;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCommandLineParser options;
-    options.setApplicationDescription(Passerel::Form1::Titre);
-    const QCommandLineOption aide = options.addHelpOption();
-    const QCommandLineOption version = options.addVersionOption();
-    options.addPositionalArgument(QStringLiteral("FICHIER.qmb"),
-                                  QStringLiteral("Le menu à convertir, déjà choisi à l'ouverture."),
-                                  QStringLiteral("[FICHIER.qmb]"));
-
-    // --help and --version are answered before the window system is reached: over SSH or on a console
-    // there is none, and Qt would stop at once.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (options.parse(arguments) && (options.isSet(aide) || options.isSet(version))) {
-        QCoreApplication sansFenetre(argc, argv);
-        preparer();
-        options.process(sansFenetre);
+    const Appel appel = lireAppel(argc, argv);
+    switch (appel.quoi) {
+    case Appel::Quoi::Aide:
+        std::fputs(Aide, stdout);
+        return 0;
+    case Appel::Quoi::Version:
+        std::puts("passerel " PASSEREL_VERSION);
+        return 0;
+    case Appel::Quoi::Incorrect:
+        std::fprintf(stderr, "passerel : %s\nSaisissez « passerel --help » pour plus d'informations.\n",
+                     appel.raison.toLocal8Bit().constData());
+        return 2;
+    case Appel::Quoi::Fenetre:
+        break;
     }
 
     QApplication application(argc, argv);
-    preparer();
+    QCoreApplication::setApplicationName(QStringLiteral("passerel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PASSEREL_VERSION));
+    traduireQtEnFrancais();
     // Lets the desktop tie the window to its entry: name and icon in the task bar, under Wayland too.
     QApplication::setDesktopFileName(QStringLiteral("fr.passerel.Passerel"));
     QApplication::setWindowIcon(QPixmap::fromImage(Icones::programme()));
-    options.process(application);
 
     Passerel::Form1 fenetre;
     // A file manager's "open with" gives the file on the command line.
-    if (const QStringList fichiers = options.positionalArguments(); !fichiers.isEmpty())
-        fenetre.proposerFichier(fichiers.first());
+    if (!appel.fichier.isEmpty())
+        fenetre.proposerFichier(appel.fichier);
     fenetre.exec();
     return 0;
 }

@@ -9,12 +9,12 @@
 #include "NomsConnus.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
+#include "fichiers/Livraison.h"
 #include "pagecode/PageCode.h"
 
 #include <QFile>
-#include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -85,7 +85,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
 
     m_menu = Menu();
     bool modeParametres = false;
-    ImagesEtat images;
+    ImagesEtat images([this] { return m_statut.arretDemande(); });
     Decoupeur decoupeur(m_statut, images, m_facteurs);
     m_statut.mess(QStringLiteral("Lecture du fichier..."));
     const FichiersConnus espace(travail.repTravail);
@@ -143,6 +143,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
         couper(NomsConnus::ImageSurvol, QStringLiteral("survol.bmp"), &InfoBouton::ImageSurvol);
         if (!couper(NomsConnus::ImageClic, QStringLiteral("clc.bmp"), &InfoBouton::ImageClic))
             bouton.ImageClic = bouton.ImageSurvol;
+        decoupeur.boutonLu();
     }
 
     if (m_menu.Titre.isEmpty())
@@ -150,12 +151,25 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                              .arg(citer(QStringLiteral("Title=")), citer(QStringLiteral(".kel"))));
     // Everything that can refuse the menu has been checked: only now is anything written.
     EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
-    m_statut.avantEcriture(m_menu, projet.verifier(m_menu, espace, repSortie));
-    // The caller takes back the files of a failed run: no later project is to wait for them.
-    auto oublier = qScopeGuard([&] { oublierDifferes(repSortie); });
-    decoupeur.ecrire();
+    const QString prevu = projet.verifier(m_menu, espace, repSortie);
+    if (travail.portee == Portee::Lire)
+        return prevu;
+    m_statut.avantEcriture(m_menu, prevu);
+    if (travail.portee == Portee::Verifier) {
+        decoupeur.decoder();
+        return prevu;
+    }
+    std::vector<Livraison::Cible> cibles = decoupeur.cibles();
+    projet.ajouterCibles(espace, repSortie, cibles);
+    Livraison::verifier(cibles);
+
+    std::optional<Livraison> propre;
+    Livraison &livraison =
+        travail.livraison ? *travail.livraison : propre.emplace(Livraison::SiEchec::GarderNouveaux);
+    decoupeur.ecrire(livraison);
     QString cheminProjet;
-    projet.ecrire(m_menu, espace, repSortie, cheminProjet, travail.projetsEnAttente);
-    oublier.dismiss();
+    projet.ecrire(m_menu, espace, repSortie, cheminProjet, livraison);
+    if (propre)
+        propre->livrer();
     return cheminProjet;
 }

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    // Returns the project file's path.
+    // Returns the project file's path, where it is or, short of Portee::Ecrire, would be.
     QString LanceConv(const TravailConversion &travail);
 
     // What the last run read.

@@ -10,9 +10,11 @@ namespace {
 // Decoded rows wait here, so that a bitmap takes them by a write or two rather than one a row.
 constexpr qsizetype TailleTampon = 1024 * 1024;
 
-void nommer(BitmapPrevu &bitmap)
+// Without a file, when the picture is only checked, the bitmap is done all the same.
+void terminer(BitmapPrevu &bitmap)
 {
-    bitmap.fichier->nommer();
+    if (bitmap.fichier)
+        bitmap.fichier->terminer();
     bitmap.fichier.reset();
     bitmap.ecrit = true;
     bitmap.promesse.set_value();
@@ -41,7 +43,7 @@ struct LignesTenues
         const QRect &copie = bitmap.zone.copie;
         const int premiere = std::max(copie.top(), debut);
         const int fin = std::min(copie.bottom() + 1, debut + nombre);
-        if (fin > premiere)
+        if (fin > premiere && bitmap.fichier)
             bitmap.fichier->ecrireLignes(
                 premiere, fin - premiere,
                 octets.data() + (premiere - debut) * pas + qsizetype(copie.left() - gauche) * 3, pas);
@@ -51,9 +53,13 @@ struct LignesTenues
 } // namespace
 
 void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps, const FacteursEcran &ecran,
-                 const std::atomic<bool> &arret)
+                 Livraison *livraison, Surveillance surveillance)
 {
-    DecodeurJpeg image(source);
+    DecodeurJpeg image(source, std::move(surveillance));
+    const auto ouvrir = [&](BitmapPrevu &bitmap) {
+        if (livraison)
+            bitmap.fichier.emplace(*livraison, bitmap.destination, bitmap.zone, ecran);
+    };
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
     std::vector<BitmapPrevu *> aVenir;
     int gauche = image.taille().width();
@@ -62,8 +68,8 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     for (BitmapPrevu *bitmap : bitmaps) {
         const QRect &copie = bitmap->zone.copie;
         if (copie.isEmpty()) {
-            bitmap->fichier.emplace(bitmap->destination, bitmap->zone, ecran);
-            nommer(*bitmap);
+            ouvrir(*bitmap);
+            terminer(*bitmap);
             continue;
         }
         aVenir.push_back(bitmap);
@@ -87,8 +93,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
     while (suivant != aVenir.end() || !enCours.empty()) {
-        if (arret.load(std::memory_order_relaxed))
-            return;
+        image.verifierArret();
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());
         const int y = image.ligne();
@@ -98,16 +103,18 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
             tenues.nombre = 0;
         }
         for (; suivant != aVenir.end() && (*suivant)->zone.copie.top() == y; ++suivant) {
-            (*suivant)->fichier.emplace((*suivant)->destination, (*suivant)->zone, ecran);
+            ouvrir(**suivant);
             enCours.push_back(*suivant);
         }
-        tenues.ajouter(y, image.lire());
+        const uchar *rangee = image.lire();
+        if (livraison)
+            tenues.ajouter(y, rangee);
         const auto fini =
             std::stable_partition(enCours.begin(), enCours.end(),
                                   [y](const BitmapPrevu *bitmap) { return bitmap->zone.copie.bottom() > y; });
         std::for_each(fini, enCours.end(), [&](BitmapPrevu *bitmap) {
             tenues.ecrireDans(*bitmap);
-            nommer(*bitmap);
+            terminer(*bitmap);
         });
         enCours.erase(fini, enCours.end());
         // Rows no bitmap under way needs are dropped before any skip.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <jerror.h>
@@ -16,18 +17,24 @@
 
 namespace {
 
-// A real progressive picture has about ten scans; each scan goes over the whole picture again, so a small
-// file of thousands of empty scans would take minutes.
-constexpr int PassesMax = 100;
-// What libjpeg may take for one picture: a progressive picture keeps all its coefficients, two bytes a
-// sample (about 8000 × 6000 pixels at 4:2:0 take 144 MiB); a sequential one only a few rows.
-constexpr long MemoireMax = 256L << 20;
+// What libjpeg may take for one picture beyond the coefficients its markers announced: rows, tables.
+constexpr long MemoireDeTravail = 64L << 20;
+
+enum class Coupure
+{
+    Aucune,
+    Passes,
+    Temps,
+    Arret,
+};
 
 struct Gestionnaire : jpeg_error_mgr
 {
     std::jmp_buf saut;
     char message[JMSG_LENGTH_MAX] = {};
-    bool tropDePasses = false;
+    Coupure coupure = Coupure::Aucune;
+    const Surveillance *surveillance = nullptr;
+    qint64 tempsVu = 0; // of this thread, at the last look
 };
 
 void sortir(j_common_ptr info)
@@ -37,20 +44,52 @@ void sortir(j_common_ptr info)
     std::longjmp(gestionnaire->saut, 1);
 }
 
-// Level -1 is a warning about the data (a truncated or damaged stream): its pixels would be made up.
+// A warning (level -1) stops the picture only when libjpeg goes on with pixels it made up: data cut short,
+// a damaged scan, scans out of order. The others (an unknown JFIF revision, stray bytes between segments,
+// an odd Adobe transform) leave the pixels as a whole QImage load has them.
+bool inventePixels(int code)
+{
+    switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void signaler(j_common_ptr info, int niveau)
 {
-    if (niveau < 0)
+    if (niveau < 0 && inventePixels(info->err->msg_code))
         sortir(info);
+}
+
+void couper(Gestionnaire *gestionnaire, Coupure coupure)
+{
+    gestionnaire->coupure = coupure;
+    std::longjmp(gestionnaire->saut, 1);
 }
 
 void suivre(j_common_ptr info)
 {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= PassesMax)
-        return;
     auto *gestionnaire = static_cast<Gestionnaire *>(info->err);
-    gestionnaire->tropDePasses = true;
-    std::longjmp(gestionnaire->saut, 1);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > PassesMax)
+        couper(gestionnaire, Coupure::Passes);
+    const Surveillance &surveillance = *gestionnaire->surveillance;
+    if (surveillance.arret && surveillance.arret())
+        couper(gestionnaire, Coupure::Arret);
+    if (!surveillance.tempsCalcul)
+        return;
+    const qint64 maintenant = tempsDuFil();
+    const qint64 total = *surveillance.tempsCalcul += maintenant - gestionnaire->tempsVu;
+    gestionnaire->tempsVu = maintenant;
+    if (surveillance.tempsMax > 0 && total > surveillance.tempsMax)
+        couper(gestionnaire, Coupure::Temps);
 }
 
 } // namespace
@@ -58,6 +97,8 @@ void suivre(j_common_ptr info)
 struct DecodeurJpeg::Etat
 {
     QString chemin;
+    Surveillance surveillance;
+    std::optional<ReservationMemoire> reservation;
     std::FILE *fichier = nullptr;
     jpeg_decompress_struct info{};
     Gestionnaire erreurs;
@@ -80,11 +121,19 @@ struct DecodeurJpeg::Etat
     {
         const QString nom = citer(DChe2(chemin));
         const QString illisible = QStringLiteral("%1 n'est pas une image JPEG lisible : %2.");
-        if (erreurs.tropDePasses)
+        switch (erreurs.coupure) {
+        case Coupure::Aucune:
+            break;
+        case Coupure::Passes:
             return Erreur(Echec::ImageIncorrecte,
                           illisible.arg(nom, QStringLiteral("elle compte plus de %1 passes progressives, ce "
                                                             "qu'aucune image réelle ne fait")
                                                  .arg(PassesMax)));
+        case Coupure::Temps:
+            return tropLongue(nom, surveillance.tempsMax);
+        case Coupure::Arret:
+            return interrompue(nom);
+        }
         switch (erreurs.msg_code) {
         case JERR_NO_SOI:
         case JERR_INPUT_EMPTY:
@@ -105,7 +154,7 @@ struct DecodeurJpeg::Etat
             return Erreur(Echec::MemoireInsuffisante,
                           QStringLiteral("%1 demande plus de %2 Mio pour être décodée.")
                               .arg(nom)
-                              .arg(MemoireMax >> 20));
+                              .arg(info.mem->max_memory_to_use >> 20));
         default:
             return Erreur(Echec::ImageIncorrecte,
                           illisible.arg(nom, QStringLiteral("données endommagées")) +
@@ -115,6 +164,21 @@ struct DecodeurJpeg::Etat
 
     // Every call into libjpeg goes through here: its failures come back by longjmp, over no C++ frame
     // that has anything to destroy, and leave as Erreur.
+    static Erreur tropLongue(const QString &nom, qint64 tempsMax)
+    {
+        return Erreur(
+            Echec::ImageIncorrecte,
+            QStringLiteral("%1 n'est pas une image JPEG lisible : son décodage demande plus de %2 s "
+                           "de calcul, ce qu'aucune image réelle ne fait.")
+                .arg(nom)
+                .arg(double(tempsMax) / 1e9));
+    }
+    static Erreur interrompue(const QString &nom)
+    {
+        return Erreur(Echec::ConversionImpossible,
+                      QStringLiteral("Le décodage de %1 a été interrompu.").arg(nom));
+    }
+
     template <typename F> void proteger(F &&appel)
     {
         if (setjmp(erreurs.saut))
@@ -123,10 +187,14 @@ struct DecodeurJpeg::Etat
     }
 };
 
-DecodeurJpeg::DecodeurJpeg(const QString &chemin) : m_etat(std::make_unique<Etat>())
+DecodeurJpeg::DecodeurJpeg(const QString &chemin, Surveillance surveillance)
+    : m_etat(std::make_unique<Etat>())
 {
     Etat &e = *m_etat;
     e.chemin = chemin;
+    e.surveillance = std::move(surveillance);
+    e.erreurs.surveillance = &e.surveillance;
+    e.erreurs.tempsVu = tempsDuFil();
     e.fichier = std::fopen(QFile::encodeName(chemin).constData(), "rbe");
     if (!e.fichier)
         throw Erreur(Echec::ImageIncorrecte,
@@ -138,7 +206,8 @@ DecodeurJpeg::DecodeurJpeg(const QString &chemin) : m_etat(std::make_unique<Etat
     e.proteger([&e] {
         jpeg_create_decompress(&e.info);
         e.cree = true;
-        e.info.mem->max_memory_to_use = MemoireMax;
+        e.info.mem->max_memory_to_use =
+            long(std::min(e.surveillance.memoire, MemoireDecodage)) + MemoireDeTravail;
         e.info.progress = &e.progression;
         lireDepuisFichier(&e.info, e.fichier);
         jpeg_read_header(&e.info, TRUE);
@@ -160,6 +229,10 @@ QSize DecodeurJpeg::taille() const
 void DecodeurJpeg::demarrer(int gauche, int largeur)
 {
     Etat &e = *m_etat;
+    e.reservation.emplace(e.surveillance.memoire, e.surveillance.arret);
+    e.erreurs.tempsVu = tempsDuFil();
+    if (!e.reservation->obtenue())
+        throw Etat::interrompue(citer(DChe2(e.chemin)));
     e.proteger([&e, gauche, largeur] {
         jpeg_start_decompress(&e.info);
         JDIMENSION debut = JDIMENSION(std::max(0, gauche - 1));
@@ -207,12 +280,27 @@ const uchar *DecodeurJpeg::lire()
     return e.bgr.data() + size_t(e.decalage) * 3;
 }
 
+void DecodeurJpeg::verifierArret() const
+{
+    const Etat &e = *m_etat;
+    if (e.surveillance.arret && e.surveillance.arret())
+        throw Etat::interrompue(citer(DChe2(e.chemin)));
+}
+
 void DecodeurJpeg::terminer()
 {
     Etat &e = *m_etat;
     e.proteger([&e] {
-        if (e.info.output_scanline < e.info.output_height)
-            jpeg_skip_scanlines(&e.info, e.info.output_height - e.info.output_scanline);
+        // Skipping to the very end would take the end of the data as reached without reading it: the rows
+        // below go through the entropy decoder only, and the last one is decoded, so that a cut anywhere
+        // is seen.
+        const JDIMENSION hauteur = e.info.output_height;
+        if (e.info.output_scanline + 1 < hauteur)
+            jpeg_skip_scanlines(&e.info, hauteur - 1 - e.info.output_scanline);
+        if (e.info.output_scanline < hauteur) {
+            JSAMPROW rangee = e.rangee.data();
+            jpeg_read_scanlines(&e.info, &rangee, 1);
+        }
         jpeg_finish_decompress(&e.info);
     });
 }

@@ -3,16 +3,11 @@
 #include "Textes.h"
 #include "erreurs/Erreur.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <map>
 #include <system_error>
 #include <thread>
-
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -29,10 +24,10 @@ struct TravailImage
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
 void travailler(const QString &source, TravailImage &travail, const FacteursEcran &ecran,
-                const std::atomic<bool> &arret) noexcept
+                Livraison *livraison, const Surveillance &surveillance) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecran, arret);
+        couperImage(source, travail.bitmaps, ecran, livraison, surveillance);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
@@ -94,25 +89,20 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     bitmap.zone = zone;
 }
 
-void Decoupeur::verifierEspaceLibre() const
+void Decoupeur::boutonLu()
 {
-    if (m_bitmaps.empty())
-        return;
-    const QString dossier = QFileInfo(m_bitmaps.front().destination).absolutePath();
-    struct statvfs etat;
-    // A file system that does not tell is not refused on a guess: the writes will tell.
-    if (::statvfs(QFile::encodeName(dossier).constData(), &etat) != 0)
-        return;
-    const qint64 libre = qint64(etat.f_bavail) * qint64(etat.f_frsize);
-    if (libre < m_octets)
-        throw Erreur(Echec::EspaceDisqueInsuffisant,
-                     QStringLiteral("Les images des boutons feraient %1 octets ; %2 n'en a que %3 de libres.")
-                         .arg(m_octets)
-                         .arg(citer(QDir::toNativeSeparators(dossier)))
-                         .arg(libre));
+    m_finsBoutons.push_back(m_bitmaps.size());
 }
 
-void Decoupeur::ecrire()
+std::vector<Livraison::Cible> Decoupeur::cibles() const
+{
+    std::vector<Livraison::Cible> cibles;
+    for (const BitmapPrevu &bitmap : m_bitmaps)
+        cibles.push_back({bitmap.destination, tailleBmp(bitmap.zone.taille)});
+    return cibles;
+}
+
+void Decoupeur::couper(Livraison *livraison)
 {
     std::map<QString, TravailImage> travaux;
     std::vector<std::future<void>> bitmapsEcrits;
@@ -121,7 +111,6 @@ void Decoupeur::ecrire()
         bitmapsEcrits.push_back(bitmap.promesse.get_future());
     }
 
-    verifierEspaceLibre();
     std::atomic<bool> arret = false;
     std::vector<std::thread> fils;
     // On a failure the other pictures stop at their next row; none outlives the run.
@@ -134,17 +123,29 @@ void Decoupeur::ecrire()
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(m_facteurs), std::cref(arret));
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(m_facteurs), livraison,
+                              m_images.surveillance(source, arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,
                          QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")
                              .arg(citer(DChe2(source)), QString::fromLocal8Bit(echec.what())));
         }
     }
+    const int boutons = static_cast<int>(m_finsBoutons.size());
+    auto finBouton = m_finsBoutons.cbegin();
+    int faits = 0;
+    // A button without a bitmap is done before any is cut.
+    const auto compter = [&](size_t prets) {
+        for (; finBouton != m_finsBoutons.cend() && *finBouton <= prets; ++finBouton)
+            ++faits;
+        m_statut.progression(faits, boutons);
+    };
+    compter(0);
     for (size_t i = 0; i < m_bitmaps.size(); ++i) {
         m_statut.mess(QStringLiteral("Découpage ") + DChe2(m_bitmaps[i].destination) +
                       QStringLiteral(" ..."));
         bitmapsEcrits[i].get();
+        compter(i + 1);
     }
     for (std::future<void> &fin : fins)
         fin.get();

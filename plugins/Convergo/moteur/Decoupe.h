@@ -4,11 +4,13 @@
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
+#include "fichiers/Livraison.h"
 
 #include <QSize>
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
@@ -33,17 +35,25 @@ public:
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
 
-    // Writes the bitmaps kept, once the output folder's file system has room for them, the state pictures
-    // decoded side by side on threads of their own; the status text names each bitmap in the order
-    // Btn.ini gave them. Throws Erreur.
-    void ecrire();
+    // The bitmaps kept since the last call are one button's: progression counts buttons.
+    void boutonLu();
+
+    // The bitmaps kept, with the size of their files.
+    std::vector<Livraison::Cible> cibles() const;
+
+    // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side on threads of
+    // their own; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    void ecrire(Livraison &livraison) { couper(&livraison); }
+    // The same decoding, each bitmap's rows dropped: what ecrire would refuse, without writing anything.
+    void decoder() { couper(nullptr); }
 
 private:
-    void verifierEspaceLibre() const;
+    void couper(Livraison *livraison);
 
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
     qint64 m_octets = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
+    std::vector<size_t> m_finsBoutons; // per button, the number of bitmaps kept up to its last
 };

@@ -38,7 +38,7 @@ constexpr std::array<char, 4> BlocZeros{};
 class Morceaux
 {
 public:
-    Morceaux(FichierEnPlace &fichier, qint64 position) : m_fichier(fichier), m_position(position) {}
+    Morceaux(Livraison::Fichier &fichier, qint64 position) : m_fichier(fichier), m_position(position) {}
 
     void octets(const void *debut, size_t taille)
     {
@@ -58,7 +58,7 @@ public:
     {
         if (m_nombre == 0)
             return;
-        m_fichier.ecrire(m_position, m_pieces.data(), m_nombre);
+        m_fichier.ecrireA(m_position, m_pieces.data(), m_nombre);
         m_position += m_octets;
         m_nombre = 0;
         m_octets = 0;
@@ -90,7 +90,7 @@ private:
         }
     }
 
-    FichierEnPlace &m_fichier;
+    Livraison::Fichier &m_fichier;
     qint64 m_position;
     std::array<iovec, IOV_MAX> m_pieces;
     int m_nombre = 0;
@@ -145,9 +145,9 @@ qint64 tailleBmp(const QSize &taille)
     return EnteteBmp + qint64(octetsParLigne(taille.width())) * taille.height();
 }
 
-BitmapEnEcriture::BitmapEnEcriture(const QString &destination, const ZoneBitmap &zone,
+BitmapEnEcriture::BitmapEnEcriture(Livraison &livraison, const QString &destination, const ZoneBitmap &zone,
                                    const FacteursEcran &ecran)
-    : m_zone(zone), m_fichier(destination, tailleBmp(zone.taille))
+    : m_zone(zone), m_fichier(livraison.ouvrir(destination, tailleBmp(zone.taille)))
 {
     // Rows below the copy lie first in the file, right after the header; rows above it, last. A bitmap
     // that copies nothing is white below its header. With no white row below, the header waits for the
@@ -193,7 +193,7 @@ void BitmapEnEcriture::ecrireLignes(int ys, int nombre, const uchar *premiere, q
     morceaux.envoyer();
 }
 
-void BitmapEnEcriture::nommer()
+void BitmapEnEcriture::terminer()
 {
-    m_fichier.nommer();
+    m_fichier.terminer();
 }

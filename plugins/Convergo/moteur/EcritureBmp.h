@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ecran/FacteursEcran.h"
-#include "fichiers/EcritureAtomique.h"
+#include "fichiers/Livraison.h"
 
 #include <QPoint>
 #include <QRect>
@@ -25,24 +25,24 @@ constexpr int EnteteBmp = 14 + 40;
 qint64 tailleBmp(const QSize &taille);
 
 // One button bitmap written straight to its file, the same bytes as QImage::save(..., "BMP") gives for
-// the surface the zone describes: the file is made at its final size under a temporary name, with its
-// header and its white rows at once, and the rows taken from the source as they are decoded, each once.
-// Throws Erreur.
+// the surface the zone describes: the file is made at its final size in `livraison`, with its header and
+// its white rows at once, and the rows taken from the source as they are decoded, each once. Throws Erreur.
 class BitmapEnEcriture
 {
 public:
     // The resolution written in the header is the one the screen gives a new picture.
-    BitmapEnEcriture(const QString &destination, const ZoneBitmap &zone, const FacteursEcran &ecran);
+    BitmapEnEcriture(Livraison &livraison, const QString &destination, const ZoneBitmap &zone,
+                     const FacteursEcran &ecran);
 
     // The source's rows ys to ys + nombre - 1, inside zone.copie: row ys + k as BGR bytes from column
     // zone.copie.left(), at premiere + k * pas.
     void ecrireLignes(int ys, int nombre, const uchar *premiere, qsizetype pas);
-    // Once every row of zone.copie is written: the file takes its name.
-    void nommer();
+    // Once every row of zone.copie is written: the file is complete, to be named at the delivery.
+    void terminer();
 
 private:
     ZoneBitmap m_zone;
-    FichierEnPlace m_fichier;
+    Livraison::Fichier m_fichier;
     std::array<char, EnteteBmp> m_entete;
     bool m_enteteEcrit = false;
 };

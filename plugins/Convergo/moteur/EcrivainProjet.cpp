@@ -5,25 +5,26 @@
 #include "NomsConnus.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
 #include "pagecode/PageCode.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
 // The project file's name is the title: it must stay one plain name inside the output folder, of no more
 // bytes than the file system takes for a name. Only the start of a long title is quoted.
-// Control characters are refused too: a bare LF reaches the title through a Btn.ini whose lines end with
-// LF alone, and the system the menus come from takes none in a file name either.
+// C0 control characters are refused too: a bare LF reaches the title through a Btn.ini whose lines end
+// with LF alone, and the desktops the menus come from take none of them in a file name. They take DEL and
+// the code page's undefined bytes, so those stay.
 void verifierTitre(const QString &titre)
 {
-    const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(), [](QChar c) {
-                                return c.category() == QChar::Other_Control;
-                            });
+    const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(),
+                                                                [](QChar c) { return c.unicode() < 0x20; });
     if (!separateur && QFile::encodeName(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
         return;
     constexpr qsizetype Cite = 60;
@@ -62,15 +63,30 @@ QString EcrivainProjet::verifier(const Menu &menu, const FichiersConnus &espace,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     m_images.taille(fond);
     verifierTitre(menu.Titre);
-    return repSortie + menu.Titre + QStringLiteral(".kel");
+    m_cheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
+    return m_cheminProjet;
+}
+
+void EcrivainProjet::ajouterCibles(const FichiersConnus &espace, const QString &repSortie,
+                                   std::vector<Livraison::Cible> &cibles) const
+{
+    for (const auto &[source, copie] : {std::pair{NomsConnus::ImageNormale, NomsConnus::CopieFond},
+                                        std::pair{NomsConnus::Icone, NomsConnus::CopieIcone},
+                                        std::pair{NomsConnus::Musique, NomsConnus::CopieMusique},
+                                        std::pair{NomsConnus::Filtre, NomsConnus::CopieFiltre}})
+        if (const QString chemin = espace.chemin(source); !chemin.isEmpty())
+            cibles.push_back({repSortie + copie, QFileInfo(chemin).size()});
+    // Its lines are a few kilobytes: 101 buttons of 12 lines of a few bytes.
+    constexpr qint64 TailleProjet = qint64(64) << 10;
+    cibles.push_back({m_cheminProjet, TailleProjet});
 }
 
 void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
-                            QString &CheminProjet, ProjetsEnAttente *enAttente)
+                            QString &CheminProjet, Livraison &livraison)
 {
     m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
     const QString fond = espace.chemin(NomsConnus::ImageNormale);
-    copierAtomiquement(fond, repSortie + NomsConnus::CopieFond, Durabilite::Differee);
+    livraison.copier(fond, repSortie + NomsConnus::CopieFond);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
 
@@ -101,7 +117,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Icone..."));
     if (const QString icone = espace.chemin(NomsConnus::Icone); !icone.isEmpty()) {
-        copierAtomiquement(icone, repSortie + NomsConnus::CopieIcone, Durabilite::Differee);
+        livraison.copier(icone, repSortie + NomsConnus::CopieIcone);
         kel << NomsConnus::CopieIcone;
     } else {
         kel << QStringLiteral("(pas d'icone pour ce menu)");
@@ -110,7 +126,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Musique de fond..."));
     if (const QString musique = espace.chemin(NomsConnus::Musique); !musique.isEmpty()) {
-        copierAtomiquement(musique, repSortie + NomsConnus::CopieMusique, Durabilite::Differee);
+        livraison.copier(musique, repSortie + NomsConnus::CopieMusique);
         kel << NomsConnus::CopieMusique;
     } else {
         kel << QString();
@@ -118,7 +134,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Filtre transparence..."));
     if (const QString filtre = espace.chemin(NomsConnus::Filtre); !filtre.isEmpty()) {
-        copierAtomiquement(filtre, repSortie + NomsConnus::CopieFiltre, Durabilite::Differee);
+        livraison.copier(filtre, repSortie + NomsConnus::CopieFiltre);
         kel << QStringLiteral("[Autre]") << NomsConnus::CopieFiltre << QString();
         for (int n = 3; n <= 15; ++n)
             kel << QStringLiteral("'vide%1").arg(n);
@@ -134,15 +150,5 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
             << QStringLiteral("'vide") << QStringLiteral("'vide");
     }
 
-    // The bitmaps and copies of this run reach the disk before the project takes its name, so that the
-    // project never outlives a power cut without the files it names; nothing else is waited for.
-    const QByteArray projet = PageCode::encoder(kel.texte());
-    if (enAttente) {
-        enAttente->retenir(CheminProjet, projet);
-        return;
-    }
-    ProjetsEnAttente seul;
-    seul.retenir(CheminProjet, projet);
-    if (const auto echecs = seul.valider(); !echecs.empty())
-        throw echecs.begin()->second;
+    livraison.ecrireProjet(CheminProjet, PageCode::encoder(kel.texte()));
 }

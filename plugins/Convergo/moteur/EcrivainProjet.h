@@ -6,9 +6,11 @@
 #include "ecran/FacteursEcran.h"
 #include "fichiers/FichiersConnus.h"
 
+#include "fichiers/Livraison.h"
+
 #include <QString>
 
-class ProjetsEnAttente;
+#include <vector>
 
 // The closing stage of a run: copies the background and the optional icon, music and filter into the
 // output folder under the names KEL expects, and writes the ".kel" project file, in Windows-1252 with
@@ -26,14 +28,20 @@ public:
     // readable header, and a title that can name the file. Returns the project file's path; throws Erreur.
     QString verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie);
 
-    // CheminProjet receives the project file's path before the file is written. With `enAttente`, the
-    // project file is left there; without, it is named here, once durable.
+    // The copies this stage will make, with their sizes, and the project file, for the check before the
+    // first write.
+    void ajouterCibles(const FichiersConnus &espace, const QString &repSortie,
+                       std::vector<Livraison::Cible> &cibles) const;
+
+    // CheminProjet receives the project file's path before the file is written. Everything goes into
+    // `livraison`, the project file last.
     void ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
-                QString &CheminProjet, ProjetsEnAttente *enAttente = nullptr);
+                QString &CheminProjet, Livraison &livraison);
 
 private:
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
     QString m_separateur;
+    QString m_cheminProjet; // once checked
 };

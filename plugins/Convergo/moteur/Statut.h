@@ -17,7 +17,16 @@ public:
         Q_UNUSED(menu)
         Q_UNUSED(cheminProjet)
     }
+    // While the bitmaps are cut (or, for a check, decoded): buttons whose bitmaps are all done, of how many.
+    virtual void progression(int faits, int total)
+    {
+        Q_UNUSED(faits)
+        Q_UNUSED(total)
+    }
     // Something about the menu the user should know, the conversion still made as it reads: qmb2kel prints
     // it, the window may ignore it.
     virtual void avertir(const QString &texte) { Q_UNUSED(texte) }
+    // The caller wants the run stopped: the pictures being decoded end at their next row. Asked from the
+    // decoding threads.
+    virtual bool arretDemande() const { return false; }
 };

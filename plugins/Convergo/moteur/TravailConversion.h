@@ -2,7 +2,16 @@
 
 #include <QString>
 
-class ProjetsEnAttente;
+class Livraison;
+
+// How far a run goes: reading and checking Btn.ini, then either decoding every picture as writing would
+// but keeping nothing, or writing the project.
+enum class Portee
+{
+    Lire,
+    Verifier,
+    Ecrire,
+};
 
 // One conversion job: the workspace holding the expanded archive and the output folder, both ending
 // with "/".
@@ -10,7 +19,8 @@ struct TravailConversion
 {
     QString repTravail;
     QString repSortie;
-    // In a batch, the project file is left there under its temporary name, to be made durable with the
-    // batch's others; alone, the run makes it durable and names it itself.
-    ProjetsEnAttente *projetsEnAttente = nullptr;
+    // What the run writes goes there, to be delivered or taken back by its owner; without one, the run
+    // delivers its own, and a failure keeps its new files complete but restores any file it replaced.
+    Livraison *livraison = nullptr;
+    Portee portee = Portee::Ecrire;
 };

@@ -1,17 +1,22 @@
-// passerel-desarchiveur ARCHIVE DESTINATION FILTRE REMPLACER OCTETS ENTREES MEMOIRE
+// passerel-desarchiveur ARCHIVE DESTINATION FILTRE REMPLACER OCTETS ENTREES MEMOIRE SECONDES PARENT
 // The helper program of extraireIsolement: expands one archive under its own memory bound and writes the
 // outcome on its standard output: a first line with the failure number (0 when expanded) and the length of
 // what follows, then the names expanded or the French description. Not meant to be run by hand.
 
+#include "Confinement.h"
+#include "Preparatifs.h"
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionSure.h"
 #include "extraction/Sanitiseur.h"
 
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,20 +39,32 @@ void repondre(int numero, const QString &texte)
 
 int main(int argc, char **argv)
 {
-    if (argc != 8)
+    if (argc != 10)
         return 2;
+    // Nobody would read the answer nor take back what it wrote: it ends with its caller, even one gone
+    // before this line.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != pid_t(QByteArray(argv[9]).toLongLong()))
+        return 3;
     Limites limites;
     limites.octets = QByteArray(argv[5]).toLongLong();
     limites.entrees = QByteArray(argv[6]).toInt();
     limites.memoire = QByteArray(argv[7]).toLongLong();
     // A crash leaves no core file behind; the sanitizer's bound comes from its options (extraireIsolement).
     borner(RLIMIT_CORE, 0);
+    // Second lines behind the caller's watch: processor time (SIGXCPU), and no file past the total bound.
+    const rlimit calcul{rlim_t(QByteArray(argv[8]).toLongLong()),
+                        rlim_t(QByteArray(argv[8]).toLongLong()) + 1};
+    ::setrlimit(RLIMIT_CPU, &calcul);
+    borner(RLIMIT_FSIZE, rlim_t(limites.octets));
     if (!SousSanitiseur)
         borner(RLIMIT_AS, rlim_t(limites.memoire));
 
     const DemandeExtraction demande{QFile::decodeName(argv[1]), QFile::decodeName(argv[2]),
                                     QString::fromUtf8(argv[3]), QByteArray(argv[4]) == "1"};
+    const Preparatifs preparatifs;
     try {
+        confiner(argv[1], argv[2]);
         repondre(0, extraireSurement(demande, limites).join(QLatin1Char('\n')));
     } catch (const Erreur &erreur) {
         repondre(erreur.numero(), erreur.description());

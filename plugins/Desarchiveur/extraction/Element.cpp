@@ -11,6 +11,14 @@
 
 namespace {
 
+// Some 7z writers store permission bits and no file type: like other tools, we take such an entry for a
+// file, or for a folder when its name says so.
+bool dossier(archive_entry *entree, const QString &nom)
+{
+    const mode_t type = archive_entry_filetype(entree);
+    return type == AE_IFDIR || (type == 0 && nom.endsWith(u'/'));
+}
+
 // What the entry is when it is neither a file nor a folder, as a French phrase; empty otherwise.
 QString natureInterdite(archive_entry *entree)
 {
@@ -19,6 +27,7 @@ QString natureInterdite(archive_entry *entree)
     if (archive_entry_symlink(entree))
         return QStringLiteral("un lien symbolique");
     switch (archive_entry_filetype(entree)) {
+    case 0:
     case AE_IFREG:
     case AE_IFDIR:
         return {};
@@ -71,7 +80,7 @@ ElementPrevu examiner(archive *a, archive_entry *entree, qsizetype rang)
                      citer(nom) + QStringLiteral(" est ") + nature + QLatin1Char('.'));
     if (archive_entry_is_encrypted(entree) || archive_read_has_encrypted_entries(a) > 0)
         throw Erreur(Echec::EntreeChiffree, citer(nom) + QLatin1Char('.'));
-    element.dossier = archive_entry_filetype(entree) == AE_IFDIR;
+    element.dossier = dossier(entree, nom);
     if (element.composants.isEmpty() && !element.dossier)
         throw Erreur(Echec::EntreeHorsDestination, citer(nom) + QStringLiteral(" ne désigne aucun fichier."));
     return element;

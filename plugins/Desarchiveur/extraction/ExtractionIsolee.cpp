@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -76,17 +77,43 @@ std::vector<char *> pointeurs(std::vector<QByteArray> &textes)
     return liste;
 }
 
+// Nanoseconds of processor time of a process, by its clock.
+qint64 tempsCalcul(clockid_t horloge)
+{
+    timespec temps{};
+    if (::clock_gettime(horloge, &temps) != 0)
+        return 0;
+    return qint64(temps.tv_sec) * 1000000000 + temps.tv_nsec;
+}
+
+qint64 nanosecondes(std::chrono::milliseconds duree)
+{
+    return std::chrono::nanoseconds(duree).count();
+}
+
+// Why the wait for the helper ended.
+enum class Fin
+{
+    Repondu,   // it closed its output
+    Calcul,    // past its processor time
+    Attente,   // past the wall-clock bound: it hangs
+    Interrompu // the caller asked to stop
+};
+
 class Auxiliaire
 {
 public:
     Auxiliaire(const DemandeExtraction &demande, const Limites &limites)
     {
-        const QString programme = cheminAuxiliaire(NomAuxiliaire);
+        const QString programme = cheminProgrammeAuxiliaire(NomAuxiliaire);
         std::vector<QByteArray> arguments{
-            QFile::encodeName(programme),           QFile::encodeName(demande.archive),
-            QFile::encodeName(demande.destination), demande.filtre.toUtf8(),
-            demande.remplacer ? "1" : "0",          QByteArray::number(limites.octets),
-            QByteArray::number(limites.entrees),    QByteArray::number(limites.memoire)};
+            QFile::encodeName(programme), QFile::encodeName(demande.archive),
+            QFile::encodeName(demande.destination), demande.filtre.toUtf8(), demande.remplacer ? "1" : "0",
+            QByteArray::number(limites.octets), QByteArray::number(limites.entrees),
+            QByteArray::number(limites.memoire),
+            // Its own bound on processor time, a second past the one watched here, and its parent.
+            QByteArray::number(std::chrono::ceil<std::chrono::seconds>(limites.duree).count() + 1),
+            QByteArray::number(::getpid())};
         std::vector<QByteArray> variables = environnement(limites);
         int tube[2];
         if (::pipe2(tube, O_CLOEXEC) != 0)
@@ -127,25 +154,35 @@ public:
     Auxiliaire(const Auxiliaire &) = delete;
     Auxiliaire &operator=(const Auxiliaire &) = delete;
 
-    // Everything the helper writes until it closes its output or the time runs out; false when it ran out.
-    bool lire(QDeadlineTimer echeance)
+    // Everything the helper writes until it closes its output, passes a bound or the caller stops it.
+    Fin lire(const Limites &limites)
     {
+        const QDeadlineTimer echeance(limites.attente);
+        clockid_t horloge;
+        const bool mesurable = ::clock_getcpuclockid(m_pid, &horloge) == 0;
+        const qint64 budget = nanosecondes(limites.duree);
         char tampon[64 * 1024];
         while (true) {
-            pollfd attente{m_sortie.fd(), POLLIN, 0};
-            const qint64 reste = echeance.remainingTime();
-            const int pret = ::poll(&attente, 1, int(std::min<qint64>(reste, 60000)));
-            if (pret < 0 && errno == EINTR)
-                continue;
-            if (pret == 0 && echeance.hasExpired())
-                return false;
+            const qint64 consomme = mesurable ? tempsCalcul(horloge) : 0;
+            if (consomme >= budget)
+                return Fin::Calcul;
+            if (echeance.hasExpired())
+                return Fin::Attente;
+            // One thread cannot spend its processor time faster than the clock runs: no need to look
+            // again before what is left of it could be spent.
+            const qint64 delai =
+                std::min<qint64>(echeance.remainingTime(), (budget - consomme) / 1000000 + 1);
+            pollfd attentes[2] = {{m_sortie.fd(), POLLIN, 0}, {limites.arret, POLLIN, 0}};
+            const int pret = ::poll(attentes, limites.arret >= 0 ? 2 : 1, int(delai));
             if (pret <= 0)
                 continue;
+            if (limites.arret >= 0 && attentes[1].revents != 0)
+                return Fin::Interrompu;
             const ssize_t lus = ::read(m_sortie.fd(), tampon, sizeof tampon);
             if (lus < 0 && errno == EINTR)
                 continue;
             if (lus <= 0)
-                return true;
+                return Fin::Repondu;
             m_reponse.append(tampon, lus);
         }
     }
@@ -186,6 +223,16 @@ private:
     throw Erreur(Echec::ExtractionHorsBudget, pourquoi);
 }
 
+[[noreturn]] void interrompu(const QString &pourquoi)
+{
+    throw Erreur(Echec::ExtractionInterrompue, pourquoi);
+}
+
+QString secondes(std::chrono::milliseconds duree)
+{
+    return QString::number(double(duree.count()) / 1000);
+}
+
 } // namespace
 
 QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &limites)
@@ -195,7 +242,8 @@ QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &l
     const QSet<QByteArray> avant = destination.valide() ? nomsPresents(destination.fd()) : QSet<QByteArray>();
 
     Auxiliaire auxiliaire(demande, limites);
-    const bool aTemps = auxiliaire.lire(QDeadlineTimer(limites.duree));
+    const Fin fin = auxiliaire.lire(limites);
+    const bool aTemps = fin == Fin::Repondu;
     const int statut = auxiliaire.terminer(!aTemps);
     // A whole answer counts whatever the exit code: a sanitizer build sets it after the answer when it
     // reports at exit.
@@ -216,11 +264,33 @@ QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &l
     // Stopped halfway: it could not take back what it wrote.
     if (destination.valide())
         retirerNouveaux(destination.fd(), avant);
-    if (!aTemps)
-        horsBudget(QStringLiteral("Elle a duré plus de %1 s.").arg(double(limites.duree.count()) / 1000));
-    if (WIFSIGNALED(statut))
-        horsBudget(
-            QStringLiteral("Le programme d'extraction a été arrêté par le signal %1.").arg(WTERMSIG(statut)));
-    horsBudget(QStringLiteral("Le programme d'extraction s'est arrêté sans réponse (code %1).")
-                   .arg(WEXITSTATUS(statut)));
+    const QString calcul =
+        QStringLiteral("Elle a demandé plus de %1 s de calcul.").arg(secondes(limites.duree));
+    switch (fin) {
+    case Fin::Repondu:
+        break;
+    case Fin::Calcul:
+        horsBudget(calcul);
+    case Fin::Attente:
+        horsBudget(QStringLiteral("Elle n'a pas fini en %1 s.").arg(secondes(limites.attente)));
+    case Fin::Interrompu:
+        interrompu(QStringLiteral("L'extraction a été interrompue."));
+    }
+    if (WIFSIGNALED(statut)) {
+        const int signal = WTERMSIG(statut);
+        if (signal == SIGXCPU)
+            horsBudget(calcul);
+        if (signal == SIGXFSZ)
+            throw Erreur(Echec::ArchiveTropVolumineuse,
+                         QStringLiteral("Un de ses fichiers dépasse %1 octets.").arg(limites.octets));
+        const char *abrege = ::sigabbrev_np(signal);
+        interrompu(QStringLiteral("Il a été arrêté par le signal %1 (SIG%2).")
+                       .arg(signal)
+                       .arg(QString::fromLatin1(abrege ? abrege : "?")));
+    }
+    // The sanitizer ends a helper past its memory bound with an exit code, and no answer.
+    if (SousSanitiseur)
+        horsBudget(QStringLiteral("Le programme d'extraction s'est arrêté sans réponse (code %1).")
+                       .arg(WEXITSTATUS(statut)));
+    interrompu(QStringLiteral("Il s'est terminé sans réponse (code %1).").arg(WEXITSTATUS(statut)));
 }

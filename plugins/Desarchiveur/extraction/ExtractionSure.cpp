@@ -87,7 +87,7 @@ QStringList extraireSurement(const DemandeExtraction &demande, const Limites &li
     Plan plan = inventorierFichier(fichier.fd(), demande.archive, limites);
     for (ElementPrevu &element : plan)
         element.retenu = motif.match(element.chemin()).hasMatch();
-    verifierPlan(plan, destination.fd(), demande.remplacer);
+    verifierPlan(plan, destination.fd(), demande.remplacer, limites);
     ArchiveLue archive(fichier.fd(), demande.archive);
     return deployer(archive, plan, destination.fd(), limites, demande.remplacer);
 }

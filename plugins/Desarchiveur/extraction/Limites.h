@@ -9,12 +9,19 @@
 // fills the disk or the inode table. Tests lower them to build bombs of a few megabytes.
 struct Limites
 {
-    qint64 octets = qint64(1) << 30; // expanded size of all the files together, holes included
-    int entrees = 10000;
+    // Expanded size of all the files together, holes included: twice the largest real menu (three
+    // pictures of a 8K screen and ten minutes of music).
+    qint64 octets = qint64(128) << 20;
+    int entrees = 10000; // files and folders, those the entries' paths imply included
     // The budget of the helper process that expands the archive. A real menu unpacks in a fraction of a
-    // second and a few megabytes; what a decoder does past these, whatever the data, is hostile.
-    std::chrono::milliseconds duree{8000};
+    // second of processor time and a few megabytes; what a decoder does past these, whatever the data, is
+    // hostile. Processor time, so that the same archive passes or fails whatever else the machine does;
+    // the wall-clock bound only stops a helper that hangs.
+    std::chrono::milliseconds duree{2000};
+    std::chrono::milliseconds attente{30000};
     qint64 memoire = qint64(512) << 20; // address space of the helper
+    // A descriptor that turns readable when the caller wants the extraction stopped at once; -1: none.
+    int arret = -1;
 };
 
 // A menu holds no folders at all: a few levels of sorting are generous, and they keep every walk along a

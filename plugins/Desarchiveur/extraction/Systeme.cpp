@@ -1,39 +1,10 @@
 #include "Systeme.h"
 
 #include "NomEntree.h"
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 
 #include <cerrno>
 #include <fcntl.h>
-
-QString causeSysteme(int numero)
-{
-    switch (numero) {
-    case ENOSPC:
-        return QStringLiteral("le disque est plein");
-    case EDQUOT:
-        return QStringLiteral("le quota de disque est atteint");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permission refusée");
-    case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
-    case ENAMETOOLONG:
-        return QStringLiteral("le nom est trop long");
-    case ELOOP:
-        return QStringLiteral("c'est un lien symbolique");
-    case ENOTDIR:
-        return QStringLiteral("ce n'est pas un dossier");
-    case EEXIST:
-        return QStringLiteral("il existe déjà");
-    case ENOENT:
-        return QStringLiteral("il est introuvable");
-    case EIO:
-        return QStringLiteral("erreur d'entrée/sortie");
-    default:
-        return QStringLiteral("erreur système n° %1").arg(numero);
-    }
-}
 
 void echecSysteme(const QString &chemin, int cause)
 {

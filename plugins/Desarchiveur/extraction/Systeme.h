@@ -1,14 +1,12 @@
 #pragma once
 
 #include "Descripteur.h"
+#include "erreurs/CausesSysteme.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The few system calls every step of the extraction shares.
-
-// An errno value as a French phrase, for error texts.
-QString causeSysteme(int numero);
 
 // Refuses the archive because the system would not let `chemin` be read or written, errno being `cause`.
 [[noreturn]] void echecSysteme(const QString &chemin, int cause);

@@ -29,7 +29,7 @@ QString cheminJusquA(const ElementPrevu &element, qsizetype n)
 class Noms
 {
 public:
-    void verifier(const ElementPrevu &element, bool remplacer)
+    void verifier(const ElementPrevu &element, bool remplacer, const Limites &limites)
     {
         int dossier = 0;
         for (qsizetype n = 1; n <= element.composants.size(); ++n) {
@@ -37,9 +37,15 @@ public:
                 n == element.composants.size() && !element.dossier ? Nature::Fichier : Nature::Dossier;
             const std::pair<int, QString> cle{dossier, element.composants.at(n - 1)};
             auto vu = m_noeuds.find(cle);
-            if (vu == m_noeuds.end())
+            if (vu == m_noeuds.end()) {
+                // Every folder the paths imply counts, listed or not: thousands of files each deep below
+                // folders of its own would otherwise create a hundred thousand folders.
+                if (m_noeuds.size() >= limites.entrees)
+                    throw Erreur(Echec::ArchiveTropVolumineuse,
+                                 QStringLiteral("Elle créerait plus de %1 fichiers et dossiers.")
+                                     .arg(limites.entrees));
                 vu = m_noeuds.insert(cle, Noeud{int(m_noeuds.size()) + 1, nature});
-            else if (vu->nature != nature)
+            } else if (vu->nature != nature)
                 throw Erreur(Echec::EntreeEnDouble,
                              citer(cheminJusquA(element, n)) +
                                  QStringLiteral(" y est à la fois un fichier et un dossier."));
@@ -99,11 +105,11 @@ void verifierPlace(const ElementPrevu &element, int destination, bool remplacer)
 
 } // namespace
 
-void verifierPlan(const Plan &plan, int destination, bool remplacer)
+void verifierPlan(const Plan &plan, int destination, bool remplacer, const Limites &limites)
 {
     Noms noms;
     for (const ElementPrevu &element : plan) {
-        noms.verifier(element, remplacer);
+        noms.verifier(element, remplacer, limites);
         if (element.retenu)
             verifierPlace(element, destination, remplacer);
     }

@@ -1,5 +1,7 @@
 #include "Apercu.h"
 
+#include "CibleApercu.h"
+
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
@@ -78,9 +80,10 @@ void ecrireApercu(const QString &dossierTravail, const Menu &menu, const Facteur
         throw Erreur(Echec::ImageIncorrecte,
                      QStringLiteral("%1 n'est pas une image JPEG lisible (%2).")
                          .arg(citer(NomsConnus::ImageNormale), lecteur.errorString()));
+    QImage apercu = dessinerApercu(fond, menu, facteurs);
+    apercu.setText(QString::fromLatin1(CleApercu), QString::fromLatin1(ValeurApercu));
     QSaveFile fichier(fichierPng);
-    if (!fichier.open(QIODevice::WriteOnly) || !dessinerApercu(fond, menu, facteurs).save(&fichier, "PNG") ||
-        !fichier.commit())
+    if (!fichier.open(QIODevice::WriteOnly) || !apercu.save(&fichier, "PNG") || !fichier.commit())
         throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.")
                                              .arg(citer(fichierPng), fichier.errorString()));
 }

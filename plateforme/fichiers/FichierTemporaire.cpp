@@ -1,0 +1,192 @@
+#include "FichierTemporaire.h"
+
+#include "erreurs/Catalogue.h"
+#include "erreurs/CausesSysteme.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The start of the target's name, cut at a character: the temporary name stays short, so that any name the
+// file system takes as a target is also taken for the temporary file, and still tells whose it is.
+QByteArray debutDuNom(const QByteArray &cible)
+{
+    constexpr qsizetype Garde = 16;
+    const qsizetype dossier = cible.lastIndexOf('/') + 1;
+    qsizetype fin = std::min(cible.size(), dossier + Garde);
+    // Never inside a UTF-8 sequence.
+    while (fin < cible.size() && fin > dossier && (uchar(cible.at(fin)) & 0xC0) == 0x80)
+        --fin;
+    return cible.left(fin);
+}
+
+} // namespace
+
+Erreur erreurEcriture(int cause, const QString &chemin)
+{
+    const QFileInfo dossier(QFileInfo(chemin).path());
+    if (!dossier.isDir())
+        cause = ENOENT;
+    else if (echecDe(cause) != Echec::DisquePlein && !dossier.isWritable())
+        cause = EACCES;
+    return erreurSysteme(cause, QStringLiteral("En écrivant"), chemin);
+}
+
+void echouerEcriture(int cause, const QString &chemin)
+{
+    throw erreurEcriture(cause, chemin);
+}
+
+void verifierCible(const QString &chemin, bool lienRefuse)
+{
+    const QByteArray local = QFile::encodeName(chemin);
+    struct stat lien;
+    if (::lstat(local.constData(), &lien) != 0) {
+        if (errno != ENOENT)
+            echouerEcriture(errno, chemin);
+        if (!QFileInfo(QFileInfo(chemin).path()).isDir())
+            throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
+        return;
+    }
+    if (S_ISLNK(lien.st_mode) && lienRefuse)
+        throw Erreur(Echec::PermissionRefusee,
+                     QStringLiteral("%1 est un lien symbolique : il n'est pas remplacé.").arg(citer(chemin)));
+    struct stat etat;
+    const bool fichier = ::stat(local.constData(), &etat) == 0 && S_ISREG(etat.st_mode);
+    if (!fichier || !(etat.st_mode & 0222) || ::access(local.constData(), W_OK) != 0)
+        throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 est protégé en écriture.").arg(citer(chemin)));
+}
+
+QByteArray nomTemporaireVoisin(const QByteArray &cible)
+{
+    return debutDuNom(cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille)
+    : m_cible(cible), m_cibleLocale(QFile::encodeName(cible))
+{
+    verifierCible(cible, lienRefuse);
+    // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
+    struct stat etat;
+    m_remplace = ::stat(m_cibleLocale.constData(), &etat) == 0;
+    m_mode = m_remplace ? etat.st_mode & 07777 : 0666;
+    for (int essai = 0; m_fd < 0; ++essai) {
+        m_nom = nomTemporaireVoisin(m_cibleLocale);
+        m_fd = ::open(m_nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
+        if (m_fd < 0 && (errno != EEXIST || essai == 16))
+            echec(errno);
+    }
+    if (::fstat(m_fd, &etat) != 0 || (taille > 0 && ::ftruncate(m_fd, taille) != 0)) {
+        const int cause = errno;
+        ::close(std::exchange(m_fd, -1));
+        ::unlink(m_nom.constData());
+        echec(cause);
+    }
+    m_peripherique = etat.st_dev;
+    m_inode = etat.st_ino;
+}
+
+FichierTemporaire::~FichierTemporaire()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_remis)
+        ::unlink(m_nom.constData());
+}
+
+void FichierTemporaire::ecrire(const char *octets, qint64 taille)
+{
+    while (taille > 0) {
+        const ssize_t ecrits = ::write(m_fd, octets, size_t(taille));
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0)
+            echec(ecrits < 0 ? errno : EIO);
+        octets += ecrits;
+        taille -= ecrits;
+    }
+}
+
+void FichierTemporaire::ecrireA(qint64 position, const char *octets, qint64 taille)
+{
+    while (taille > 0) {
+        const ssize_t ecrits = ::pwrite(m_fd, octets, size_t(taille), position);
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0)
+            echec(ecrits < 0 ? errno : EIO);
+        octets += ecrits;
+        taille -= ecrits;
+        position += ecrits;
+    }
+}
+
+// copy_file_range may refuse a pair of files (across file systems on older kernels, or on some file
+// systems); sendfile takes any pair of regular files.
+void FichierTemporaire::copier(int entree)
+{
+    constexpr size_t Bloc = size_t(1) << 30;
+    bool plage = true;
+    for (;;) {
+        ssize_t copies;
+        if (plage) {
+            copies = ::copy_file_range(entree, nullptr, m_fd, nullptr, Bloc, 0);
+            if (copies < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                plage = false;
+                continue;
+            }
+        } else {
+            copies = ::sendfile(m_fd, entree, nullptr, Bloc);
+        }
+        if (copies < 0 && errno == EINTR)
+            continue;
+        if (copies < 0)
+            echec(errno);
+        if (copies == 0)
+            return;
+    }
+}
+
+void FichierTemporaire::remplacer()
+{
+    fixerMode();
+    if (::fdatasync(m_fd) != 0)
+        echec(errno);
+    fermer();
+    if (::rename(m_nom.constData(), m_cibleLocale.constData()) != 0)
+        echec(errno);
+    m_remis = true;
+}
+
+QByteArray FichierTemporaire::remettre()
+{
+    fixerMode();
+    fermer();
+    m_remis = true;
+    return m_nom;
+}
+
+// The umask may have narrowed the creation mode: a replaced file's permissions come back whole.
+void FichierTemporaire::fixerMode()
+{
+    if (m_remplace && ::fchmod(m_fd, m_mode) != 0)
+        echec(errno);
+}
+
+void FichierTemporaire::fermer()
+{
+    if (::close(std::exchange(m_fd, -1)) != 0)
+        echec(errno);
+}

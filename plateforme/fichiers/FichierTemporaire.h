@@ -1,0 +1,67 @@
+#pragma once
+
+#include "erreurs/Erreur.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+// The failure of a system call on `chemin`, as the catalogue names it: a missing folder, a full disk, a
+// refusal, or the system's own words.
+Erreur erreurEcriture(int cause, const QString &chemin);
+[[noreturn]] void echouerEcriture(int cause, const QString &chemin);
+
+// What may stand where a file is to go: nothing, or a regular file with a write permission bit that this
+// process may write. Without any write bit the file counts as read-only, even for root, who may write it.
+// `lienRefuse`: a symbolic link is refused too, rather than replaced by a file. Throws Erreur naming it.
+void verifierCible(const QString &chemin, bool lienRefuse);
+
+// A file written beside its target under a temporary name of its own: removed when this object goes,
+// unless it has replaced the target or been handed over complete.
+class FichierTemporaire
+{
+public:
+    // Checks the target (verifierCible) and creates the file, empty or of `taille` bytes.
+    explicit FichierTemporaire(const QString &cible, bool lienRefuse = false, qint64 taille = 0);
+    ~FichierTemporaire();
+    FichierTemporaire(const FichierTemporaire &) = delete;
+    FichierTemporaire &operator=(const FichierTemporaire &) = delete;
+
+    int fd() const { return m_fd; }
+    const QString &cible() const { return m_cible; }
+    const QByteArray &nom() const { return m_nom; }
+    [[noreturn]] void echec(int cause) const { echouerEcriture(cause, m_cible); }
+
+    // At the end, or at `position` for pwrite; both throw Erreur naming the target.
+    void ecrire(const char *octets, qint64 taille);
+    void ecrireA(qint64 position, const char *octets, qint64 taille);
+    // The rest of the open file `entree`, copied inside the kernel.
+    void copier(int entree);
+
+    // Flushed, then renamed onto the target.
+    void remplacer();
+    // Complete under its temporary name, which the caller now owns: to rename, or to remove.
+    QByteArray remettre();
+
+    // Of the file itself, so that a name can later be told to be still this file.
+    dev_t peripherique() const { return m_peripherique; }
+    ino_t inode() const { return m_inode; }
+
+private:
+    void fixerMode();
+    void fermer();
+
+    QString m_cible;
+    QByteArray m_cibleLocale;
+    QByteArray m_nom;
+    int m_fd = -1;
+    bool m_remplace = false;
+    mode_t m_mode = 0666;
+    bool m_remis = false;
+    dev_t m_peripherique = 0;
+    ino_t m_inode = 0;
+};
+
+// A fresh name beside `cible` that nothing holds yet, short enough for any name the file system takes.
+QByteArray nomTemporaireVoisin(const QByteArray &cible);

@@ -1,0 +1,401 @@
+#include "Livraison.h"
+
+#include "Durabilite.h"
+#include "EcritureAtomique.h"
+#include "FichierTemporaire.h"
+#include "erreurs/Catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <map>
+#include <ranges>
+#include <set>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray dossierDe(const QString &chemin)
+{
+    return QFile::encodeName(QFileInfo(chemin).path());
+}
+
+bool sansOptionsDeRenommage(int cause)
+{
+    return cause == EINVAL || cause == ENOSYS || cause == EOPNOTSUPP;
+}
+
+} // namespace
+
+Livraison::Fichier::Fichier(Livraison &livraison, std::unique_ptr<FichierTemporaire> fichier)
+    : m_livraison(&livraison), m_fichier(std::move(fichier))
+{
+}
+
+Livraison::Fichier::Fichier(Fichier &&autre) noexcept
+    : m_livraison(autre.m_livraison), m_fichier(std::move(autre.m_fichier))
+{
+}
+
+// Dropped unfinished, the file goes with its temporary object; its record stays, marked so.
+Livraison::Fichier::~Fichier()
+{
+    if (!m_fichier)
+        return;
+    const std::lock_guard garde(m_livraison->m_verrou);
+    for (Entree &entree : m_livraison->m_entrees)
+        if (entree.temporaire == m_fichier->nom())
+            entree.abandonne = true;
+}
+
+int Livraison::Fichier::fd() const
+{
+    return m_fichier->fd();
+}
+
+void Livraison::Fichier::ecrireA(qint64 position, const char *octets, qint64 taille)
+{
+    m_fichier->ecrireA(position, octets, taille);
+}
+
+void Livraison::Fichier::ecrireA(qint64 position, const iovec *morceaux, int nombre)
+{
+    std::vector<iovec> reste;
+    while (nombre > 0) {
+        const ssize_t ecrits = ::pwritev(m_fichier->fd(), morceaux, nombre, off_t(position));
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0)
+            m_fichier->echec(ecrits < 0 ? errno : EIO);
+        position += ecrits;
+        // A short write: what is left of the pieces, from a copy, since the caller's are const.
+        size_t fait = size_t(ecrits);
+        while (nombre > 0 && fait >= morceaux->iov_len) {
+            fait -= morceaux->iov_len;
+            ++morceaux;
+            --nombre;
+        }
+        if (nombre > 0 && fait > 0) {
+            std::vector<iovec> suite(morceaux, morceaux + nombre);
+            suite.front().iov_base = static_cast<char *>(suite.front().iov_base) + fait;
+            suite.front().iov_len -= fait;
+            reste = std::move(suite);
+            morceaux = reste.data();
+        }
+    }
+}
+
+void Livraison::Fichier::terminer()
+{
+    const std::unique_ptr<FichierTemporaire> fichier = std::move(m_fichier);
+    const std::lock_guard garde(m_livraison->m_verrou);
+    for (Entree &entree : m_livraison->m_entrees)
+        if (entree.temporaire == fichier->nom())
+            m_livraison->remettre(entree, *fichier);
+}
+
+Livraison::Livraison(SiEchec siEchec) : m_siEchec(siEchec) {}
+
+Livraison::~Livraison()
+{
+    if (!m_livree)
+        reprendre();
+}
+
+void Livraison::creerDossier(const QString &dossier)
+{
+    const QString absolu = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
+    std::vector<QString> manquants;
+    for (QString chemin = absolu; !QFileInfo::exists(chemin) && chemin != QFileInfo(chemin).path();
+         chemin = QFileInfo(chemin).path())
+        manquants.insert(manquants.begin(), chemin);
+    for (const QString &chemin : manquants) {
+        // One level at a time, each recorded once made: a folder that another program made meanwhile is
+        // not ours to remove.
+        if (::mkdir(QFile::encodeName(chemin).constData(), 0777) == 0)
+            m_dossiers.push_back(chemin);
+        else if (errno != EEXIST || !QFileInfo(chemin).isDir())
+            throw Erreur(
+                Echec::CheminIntrouvable,
+                QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
+    }
+    if (!QFileInfo(absolu).isDir())
+        throw Erreur(Echec::CheminIntrouvable,
+                     QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
+}
+
+void Livraison::verifier(const std::vector<Cible> &cibles)
+{
+    struct Besoin
+    {
+        QString dossier;
+        unsigned long blocs = 0;
+        unsigned long libres = 0;
+        unsigned long taille = 0;
+    };
+    std::map<dev_t, Besoin> besoins;
+    for (const Cible &cible : cibles) {
+        verifierCible(cible.chemin, true);
+        const QString dossier = QFileInfo(cible.chemin).path();
+        const QByteArray local = QFile::encodeName(dossier);
+        struct stat etat;
+        struct statvfs systeme;
+        if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
+            ::statvfs(local.constData(), &systeme) != 0)
+            echouerEcriture(errno, cible.chemin);
+        Besoin &besoin = besoins[etat.st_dev];
+        besoin.dossier = dossier;
+        besoin.libres = systeme.f_bavail;
+        besoin.taille = std::max<unsigned long>(systeme.f_frsize, 1);
+        // A block more for each: the file system's own records of it.
+        besoin.blocs +=
+            static_cast<unsigned long>((cible.octets + qint64(besoin.taille) - 1) / qint64(besoin.taille)) +
+            1;
+    }
+    for (const auto &[peripherique, besoin] : besoins)
+        if (besoin.blocs > besoin.libres)
+            throw Erreur(
+                Echec::DisquePlein,
+                QStringLiteral("Le projet demande %1 octets dans %2, qui n'en a plus que %3 de libres.")
+                    .arg(qint64(besoin.blocs) * qint64(besoin.taille))
+                    .arg(citer(besoin.dossier))
+                    .arg(qint64(besoin.libres) * qint64(besoin.taille)));
+}
+
+Livraison::Entree &Livraison::enregistrer(const FichierTemporaire &fichier, bool projet)
+{
+    Entree &entree = m_entrees.emplace_back();
+    entree.cible = fichier.cible();
+    entree.temporaire = fichier.nom();
+    entree.peripherique = fichier.peripherique();
+    entree.inode = fichier.inode();
+    entree.projet = projet;
+    return entree;
+}
+
+void Livraison::remettre(Entree &entree, FichierTemporaire &fichier)
+{
+    fichier.remettre();
+    entree.complet = true;
+}
+
+void Livraison::ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet)
+{
+    FichierTemporaire fichier(chemin, true);
+    fichier.ecrire(contenu.constData(), contenu.size());
+    const std::lock_guard garde(m_verrou);
+    remettre(enregistrer(fichier, projet), fichier);
+}
+
+void Livraison::ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    ecrireEntier(chemin, contenu, false);
+}
+
+void Livraison::ecrireProjet(const QString &chemin, const QByteArray &contenu)
+{
+    ecrireEntier(chemin, contenu, true);
+}
+
+void Livraison::copier(const QString &source, const QString &chemin)
+{
+    const int entree = ouvrirSource(source);
+    const auto fermer = qScopeGuard([entree] { ::close(entree); });
+    FichierTemporaire fichier(chemin, true);
+    fichier.copier(entree);
+    const std::lock_guard garde(m_verrou);
+    remettre(enregistrer(fichier, false), fichier);
+}
+
+Livraison::Fichier Livraison::ouvrir(const QString &chemin, qint64 taille)
+{
+    auto fichier = std::make_unique<FichierTemporaire>(chemin, true, taille);
+    const std::lock_guard garde(m_verrou);
+    enregistrer(*fichier, false);
+    return Fichier(*this, std::move(fichier));
+}
+
+// Onto a free name as it is; onto an earlier file by exchanging the two, so that the earlier one waits under
+// the temporary name until the delivery is over. A file system that knows neither moves it aside first.
+std::optional<Erreur> Livraison::nommer(Entree &entree)
+{
+    const QByteArray cible = QFile::encodeName(entree.cible);
+    const char *temporaire = entree.temporaire.constData();
+    int cause = 0;
+    if (::renameat2(AT_FDCWD, temporaire, AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0) {
+        entree.nomme = true;
+        entree.temporaire.clear();
+        return std::nullopt;
+    }
+    cause = errno;
+    if (sansOptionsDeRenommage(cause)) {
+        struct stat etat;
+        if (::lstat(cible.constData(), &etat) != 0 && errno == ENOENT) {
+            if (::rename(temporaire, cible.constData()) != 0)
+                return erreurEcriture(errno, entree.cible);
+            entree.nomme = true;
+            entree.temporaire.clear();
+            return std::nullopt;
+        }
+    } else if (cause != EEXIST) {
+        return erreurEcriture(cause, entree.cible);
+    }
+    if (::renameat2(AT_FDCWD, temporaire, AT_FDCWD, cible.constData(), RENAME_EXCHANGE) == 0) {
+        entree.nomme = entree.remplace = true;
+        return std::nullopt;
+    }
+    if (!sansOptionsDeRenommage(errno))
+        return erreurEcriture(errno, entree.cible);
+    const QByteArray aCote = nomTemporaireVoisin(cible);
+    if (::rename(cible.constData(), aCote.constData()) != 0)
+        return erreurEcriture(errno, entree.cible);
+    if (::rename(temporaire, cible.constData()) != 0) {
+        cause = errno;
+        ::rename(aCote.constData(), cible.constData());
+        return erreurEcriture(cause, entree.cible);
+    }
+    entree.temporaire = aCote;
+    entree.nomme = entree.remplace = true;
+    return std::nullopt;
+}
+
+void Livraison::defaire(Entree &entree)
+{
+    if (entree.abandonne)
+        return;
+    const QByteArray cible = QFile::encodeName(entree.cible);
+    if (!entree.nomme) {
+        // Kept when the run's failures leave what was written, as long as it takes no other file's place.
+        if (m_siEchec == SiEchec::GarderNouveaux && entree.complet && !entree.projet &&
+            ::renameat2(AT_FDCWD, entree.temporaire.constData(), AT_FDCWD, cible.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return;
+        ::unlink(entree.temporaire.constData());
+        return;
+    }
+    if (m_siEchec == SiEchec::GarderNouveaux && !entree.remplace && !entree.projet)
+        return;
+    // The name is taken back only while it still holds this run's file: another program may have put its
+    // own there since.
+    struct stat etat;
+    const bool notre = ::lstat(cible.constData(), &etat) == 0 && etat.st_dev == entree.peripherique &&
+                       etat.st_ino == entree.inode;
+    if (entree.remplace && notre)
+        ::rename(entree.temporaire.constData(), cible.constData());
+    else if (entree.remplace)
+        ::unlink(entree.temporaire.constData());
+    else if (notre)
+        ::unlink(cible.constData());
+}
+
+void Livraison::reprendre()
+{
+    for (Entree &entree : std::views::reverse(m_entrees))
+        defaire(entree);
+    m_entrees.clear();
+    // Only while empty: a file put there by another program meanwhile keeps its folder.
+    for (const QString &dossier : std::views::reverse(m_dossiers))
+        if (::rmdir(QFile::encodeName(dossier).constData()) != 0)
+            break;
+    m_dossiers.clear();
+    m_livree = true;
+}
+
+void Livraison::achever()
+{
+    for (const Entree &entree : m_entrees)
+        if (entree.remplace)
+            ::unlink(entree.temporaire.constData());
+    m_entrees.clear();
+    m_dossiers.clear();
+    m_livree = true;
+}
+
+void Livraison::livrer()
+{
+    if (const std::vector<std::optional<Erreur>> echecs = livrer({this}); echecs.front())
+        throw *echecs.front();
+}
+
+std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison *> &livraisons)
+{
+    std::vector<std::optional<Erreur>> echecs(livraisons.size());
+    const auto echouer = [&](size_t l, std::optional<Erreur> erreur) {
+        if (erreur && !echecs[l])
+            echecs[l] = std::move(erreur);
+    };
+
+    // The data of every file first, the projects' own included: every write-back is started before any is
+    // waited for, so that the waits find their data on the way.
+    std::vector<QByteArray> fichiers;
+    std::vector<std::pair<size_t, const Entree *>> origines;
+    for (size_t l = 0; l < livraisons.size(); ++l) {
+        for (const Entree &entree : livraisons[l]->m_entrees) {
+            if (entree.abandonne)
+                continue;
+            if (!entree.complet)
+                echouer(l, Erreur(Echec::ErreurInterne,
+                                  QStringLiteral("%1 n'est pas achevé.").arg(citer(entree.cible))));
+            fichiers.push_back(entree.temporaire);
+            origines.emplace_back(l, &entree);
+        }
+    }
+    for (const std::vector<int> &causes : {demarrerEcritures(fichiers), attendreDurables(fichiers, false)})
+        for (size_t k = 0; k < causes.size(); ++k)
+            if (causes[k])
+                echouer(origines[k].first, erreurEcriture(causes[k], origines[k].second->cible));
+
+    // The folders of the runs still standing, side by side: once the files are named, before the projects
+    // are; then once more, for the projects' names.
+    const auto synchroniserDossiers = [&](bool parents) {
+        std::map<QByteArray, std::vector<size_t>> dossiers;
+        for (size_t l = 0; l < livraisons.size(); ++l) {
+            if (echecs[l])
+                continue;
+            for (const Entree &entree : livraisons[l]->m_entrees)
+                if (!entree.abandonne)
+                    dossiers[dossierDe(entree.cible)].push_back(l);
+            if (parents)
+                for (const QString &dossier : livraisons[l]->m_dossiers)
+                    dossiers[dossierDe(dossier)].push_back(l);
+        }
+        std::vector<QByteArray> chemins;
+        for (const auto &dossier : dossiers)
+            chemins.push_back(dossier.first);
+        const std::vector<int> causes = attendreDurables(chemins, true);
+        size_t k = 0;
+        for (const auto &[dossier, proprietaires] : dossiers) {
+            if (causes[k])
+                for (const size_t l : proprietaires)
+                    echouer(l, erreurEcriture(causes[k], QFile::decodeName(dossier)));
+            ++k;
+        }
+    };
+    const auto nommerTous = [&](bool projets) {
+        for (size_t l = 0; l < livraisons.size(); ++l)
+            for (Entree &entree : livraisons[l]->m_entrees)
+                if (!echecs[l] && !entree.abandonne && entree.projet == projets)
+                    echouer(l, livraisons[l]->nommer(entree));
+    };
+    nommerTous(false);
+    synchroniserDossiers(true);
+    nommerTous(true);
+    synchroniserDossiers(false);
+
+    for (size_t l = 0; l < livraisons.size(); ++l) {
+        if (echecs[l])
+            livraisons[l]->reprendre();
+        else
+            livraisons[l]->achever();
+    }
+    return echecs;
+}

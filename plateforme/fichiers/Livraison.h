@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Export.h"
+
+#include "erreurs/Erreur.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class FichierTemporaire;
+struct iovec;
+
+// What one run writes into its output folder, and only that, recorded by name: the folders it made, and
+// each file written whole under a temporary name beside its target. Nothing takes its name before the
+// delivery: then every file's data reaches the disk, the files take their names, and the project last,
+// once they are on disk, so that a crash never leaves a project naming files that are not. A file that a
+// name held before is kept aside under a temporary name until the delivery has succeeded; a delivery that
+// fails puts it back. A run that fails, or is stopped, takes back what it made and nothing else: files
+// others wrote meanwhile stay, and a folder it made goes only when it is then empty.
+// Files may be written from several threads at once.
+class PLATEFORME_EXPORT Livraison
+{
+public:
+    // What a failed run leaves: nothing, or, for a run whose failures leave what was written, the new files
+    // already complete whose names nothing held (an earlier project is restored all the same).
+    enum class SiEchec
+    {
+        ToutReprendre,
+        GarderNouveaux,
+    };
+
+    // A file the run means to write, and how many bytes it will take.
+    struct Cible
+    {
+        QString chemin;
+        qint64 octets = 0;
+    };
+
+    // One file written by other code, in place, at any offset: created beside its target under a temporary
+    // name, at its final size, and recorded at once. terminer() hands it over complete, to be named at the
+    // delivery; dropped before that, it is removed.
+    class PLATEFORME_EXPORT Fichier
+    {
+    public:
+        Fichier(Fichier &&) noexcept;
+        ~Fichier();
+        Fichier &operator=(Fichier &&) = delete;
+
+        int fd() const;
+        // pwrite until all is written; throws Erreur naming the target.
+        void ecrireA(qint64 position, const char *octets, qint64 taille);
+        // The pieces one after the other from `position`, by as few calls as the system takes.
+        void ecrireA(qint64 position, const iovec *morceaux, int nombre);
+        void terminer();
+
+    private:
+        friend class Livraison;
+        Fichier(Livraison &livraison, std::unique_ptr<FichierTemporaire> fichier);
+        Livraison *m_livraison;
+        std::unique_ptr<FichierTemporaire> m_fichier;
+    };
+
+    explicit Livraison(SiEchec siEchec = SiEchec::ToutReprendre);
+    // Takes back what was not delivered.
+    ~Livraison();
+    Livraison(const Livraison &) = delete;
+    Livraison &operator=(const Livraison &) = delete;
+
+    // Creates the folder with the parents that are missing, and records those it made. Throws Erreur.
+    void creerDossier(const QString &dossier);
+
+    // Before the first write: each target may be replaced (nothing there, or a regular file that is not
+    // protected; never a symbolic link) and its folder's file system has room for all of them, the files
+    // they replace being kept until the delivery. Throws Erreur naming the file, or the folder, that fails.
+    static void verifier(const std::vector<Cible> &cibles);
+
+    // The three throw Erreur naming the target; what was written is recorded first.
+    void ecrire(const QString &chemin, const QByteArray &contenu);
+    void copier(const QString &source, const QString &chemin);
+    Fichier ouvrir(const QString &chemin, qint64 taille);
+    // The project file: named last.
+    void ecrireProjet(const QString &chemin, const QByteArray &contenu);
+
+    // Delivers this run alone; on failure takes it back and throws Erreur naming the file that failed.
+    void livrer();
+    // Delivers several runs with one flush: every write-back started first, then each waited for. Each
+    // run that fails is taken back; its failure comes back at its index. Throws only for want of memory.
+    static std::vector<std::optional<Erreur>> livrer(const std::vector<Livraison *> &livraisons);
+
+    // Takes back what this run made, now.
+    void reprendre();
+
+private:
+    struct Entree
+    {
+        QString cible;
+        QByteArray temporaire; // while it waits; once named over an earlier file, that file
+        dev_t peripherique = 0;
+        ino_t inode = 0;
+        bool complet = false;
+        bool projet = false;
+        bool nomme = false;
+        bool remplace = false; // named over an earlier file, kept under `temporaire`
+        bool abandonne = false;
+    };
+
+    Entree &enregistrer(const FichierTemporaire &fichier, bool projet);
+    void remettre(Entree &entree, FichierTemporaire &fichier);
+    void ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet);
+    std::optional<Erreur> nommer(Entree &entree);
+    void defaire(Entree &entree);
+    void achever();
+
+    SiEchec m_siEchec;
+    std::mutex m_verrou;
+    std::deque<Entree> m_entrees;
+    std::vector<QString> m_dossiers; // made by this run, the outermost first
+    bool m_livree = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What decoding a JPEG file will cost, read from its markers alone before libjpeg is given the file: the
+// memory of the coefficients libjpeg keeps for the whole picture, and the work of its scans. A picture
+// whose markers cannot be followed costs nothing here; libjpeg then refuses it with its own words.
+struct CoutJpeg
+{
+    // Bytes of coefficients held from the first scan to the last: a progressive picture, or one whose
+    // components come in scans of their own; 0 for a picture decoded row by row.
+    qint64 memoire = 0;
+    // Blocks visited over all the scans, a refinement scan weighed by the coefficients it walks in each
+    // block, plus the output of each block (weighed thirty-two visits for a picture held whole, whose
+    // skipped rows are decoded all the same).
+    qint64 travail = 0;
+    int passes = 0;
+};
+
+// Throws nothing: an unreadable file costs nothing.
+CoutJpeg coutJpeg(const QString &chemin);
