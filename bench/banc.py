@@ -21,9 +21,11 @@ BOUTONS = [1, 101] if RAPIDE else [1, 10, 101]
 EXECUTIONS = 3 if RAPIDE else 7
 # 101 buttons on 1920x1080 covering this share of the picture together: the work follows what is cut.
 COUVERTURES = [5, 50] if RAPIDE else [5, 20, 50]
-# Peak memory by picture size, 101 buttons, then one menu of the largest pictures fabrique-menu draws.
-MEMOIRE = [(101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)] if RAPIDE else \
-    [(101, 640, 480), (101, 1920, 1080), (101, 3840, 2160), (101, 7680, 4320), (1, 8000, 6000)]
+# Peak memory by picture size, 101 buttons, then three buttons each the size of a 3840x2160 picture, and
+# one menu of the largest pictures fabrique-menu draws: (buttons, width, height, buttons the picture's size).
+MEMOIRE = [(101, 3840, 2160, False), (101, 7680, 4320, False), (3, 3840, 2160, True), (1, 8000, 6000, False)] \
+    if RAPIDE else [(101, 640, 480, False), (101, 1920, 1080, False), (101, 3840, 2160, False),
+                    (101, 7680, 4320, False), (3, 3840, 2160, True), (1, 8000, 6000, False)]
 # By hand, one convert per bitmap decodes a whole picture each time: only the first bitmaps are timed,
 # the rest is extrapolated linearly (every bitmap costs the same decoding).
 BITMAPS_A_LA_MAIN = 6 if RAPIDE else 12
@@ -53,11 +55,13 @@ def mediane(commande, travail, preparation, executions, echauffement=1):
     return resultat["median"], resultat["user"] + resultat["system"]
 
 
-def pic_memoire_ko(commande):
-    """Peak resident memory of one run, in KiB, as /usr/bin/time measures it."""
-    sortie = executer(["/usr/bin/time", "-f", "%M"] + commande, stdout=subprocess.DEVNULL,
+def pic_memoire_ko(construction, commande):
+    """Peak resident memory of one run, in KiB: its whole process tree (qmb2kel and its unpacking helper
+    together), and its largest process alone."""
+    sortie = executer([str(construction / "bench" / "pic-memoire")] + commande, stdout=subprocess.DEVNULL,
                       stderr=subprocess.PIPE, text=True)
-    return int(sortie.stderr.strip().splitlines()[-1])
+    arbre, seul = sortie.stderr.strip().splitlines()[-1].split()
+    return int(arbre), int(seul)
 
 
 def fabriquer(construction, dossier, boutons, largeur, hauteur, couverture=0):
@@ -69,6 +73,30 @@ def fabriquer(construction, dossier, boutons, largeur, hauteur, couverture=0):
         options = ["--couverture", str(couverture)] if couverture else []
         executer([str(fabrique), "--boutons", str(boutons), "--taille", f"{largeur}x{hauteur}",
                   "--musique", str(MUSIQUE), "--titre", "Banc", *options, str(menu)], stdout=subprocess.DEVNULL)
+    return menu
+
+
+def aux_bords(construction, dossier, boutons, largeur, hauteur):
+    """A menu whose buttons each take the whole picture: fabrique-menu's, with Btn.ini rewritten."""
+    source = fabriquer(construction, dossier, boutons, largeur, hauteur)
+    menu = dossier / f"menu-{boutons}b-{largeur}x{hauteur}-pleins.qmb"
+    if menu.exists() and menu.stat().st_mtime >= source.stat().st_mtime:
+        return menu
+    paquet = dossier / "pleins"
+    shutil.rmtree(paquet, ignore_errors=True)
+    paquet.mkdir()
+    executer(["bsdtar", "-xf", str(source), "-C", str(paquet)])
+    valeurs = {"PosX": 0, "PosY": 0, "Width": largeur, "Height": hauteur}
+    btn_ini = paquet / "Btn.ini"
+    lignes = btn_ini.read_bytes().split(b"\r\n")
+    for i, ligne in enumerate(lignes):
+        cle = ligne.partition(b"=")[0].decode("cp1252")
+        if cle in valeurs:
+            lignes[i] = f"{cle}={valeurs[cle]}".encode("cp1252")
+    btn_ini.write_bytes(b"\r\n".join(lignes))
+    executer(["bsdtar", "--format", "zip", "-cf", str(menu), "-C", str(paquet),
+              *sorted(p.name for p in paquet.iterdir())])
+    shutil.rmtree(paquet)
     return menu
 
 
@@ -102,14 +130,14 @@ def ours_et_plancher(construction, travail, menu, executions):
     ours, processeur = mediane([qmb2kel, str(menu), str(sortie)], travail, ["rm", "-rf", str(sortie)],
                                executions)
     shutil.rmtree(sortie, ignore_errors=True)
-    memoire = pic_memoire_ko([qmb2kel, str(menu), str(sortie)])
+    memoire, seul = pic_memoire_ko(construction, [qmb2kel, str(menu), str(sortie)])
     tailles = [f.stat().st_size for f in sorted(sortie.iterdir())]
     commande, vider = plancher(construction, travail, menu, tailles)
     floor, _ = mediane(commande, travail, vider, executions)
     commande, vider = plancher(construction, travail, menu, tailles, durable=True)
     durable, _ = mediane(commande, travail, vider, executions)
     return {"ours": ours, "processeur": processeur, "floor": floor, "durable": durable,
-            "memoire": memoire / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
+            "memoire": memoire / 1024, "seul": seul / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
 
 
 def mesurer(construction, travail, menu):
@@ -143,18 +171,18 @@ def rapport_suite(couvertures, memoires):
     """The menus that cover more or less of the picture, and peak memory by picture size."""
     lignes = [[f"{pc} %", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB", f"{m['ours']:.3f}",
                f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
-               f"{m['memoire']:.0f}"]
+               f"{m['memoire']:.1f} / {m['seul']:.1f}"]
               for pc, m in couvertures.items()]
     texte = ["", tableau(["101 buttons on 1920x1080 covering", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Ours / durable floor", "Peak (MiB)"], lignes), ""]
+                          "Ours / floor", "Ours / durable floor", "Peak, tree / largest process (MiB)"], lignes), ""]
     lignes = []
-    for (boutons, largeur, hauteur), m in memoires.items():
+    for (boutons, largeur, hauteur, pleins), m in memoires.items():
         images = 3 * largeur * hauteur * 4 / 2**20
-        lignes.append([f"{boutons} × {largeur}x{hauteur}", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
+        lignes.append([f"{boutons} × {largeur}x{hauteur}" + (", each the whole picture" if pleins else ""), f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}",
-                       f"{m['ours'] / m['durable']:.2f}", f"{m['memoire']:.0f}", f"{images:.0f}"])
+                       f"{m['ours'] / m['durable']:.2f}", f"{m['memoire']:.1f} / {m['seul']:.1f}", f"{images:.0f}"])
     texte.append(tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Ours / durable floor", "Peak (MiB)", "3 pictures decoded whole (MiB)"],
+                          "Ours / floor", "Ours / durable floor", "Peak, tree / largest process (MiB)", "3 pictures decoded whole (MiB)"],
                          lignes))
     return "\n".join(texte) + "\n"
 
@@ -166,10 +194,10 @@ def rapport(mesures):
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['durable']:.3f}",
                        f"{m['main']:.1f}" + (" *" if m["extrapole"] else ""),
                        f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
-                       f"{m['main'] / m['ours']:.0f}", f"{m['memoire']:.0f}"])
+                       f"{m['main'] / m['ours']:.0f}", f"{m['memoire']:.1f} / {m['seul']:.1f}"])
     texte = [tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
                       "Durable floor (s)", "By hand (s)", "Ours / floor", "Ours / durable floor",
-                      "By hand / ours", "Peak (MiB)"], lignes),
+                      "By hand / ours", "Peak, tree / largest process (MiB)"], lignes),
              "", f"Medians of {EXECUTIONS} runs. * By hand: the first {BITMAPS_A_LA_MAIN} bitmaps timed, "
                  "extrapolated linearly to all of them.", ""]
 
@@ -213,8 +241,11 @@ def main():
     travail = construction / "bench"
     menus = travail / "menus"
     menus.mkdir(parents=True, exist_ok=True)
-    executer(["c++", "-O2", "-std=c++20", "-pthread", "-o", str(travail / "ecrire-fichiers"),
-              str(Path(__file__).resolve().parent / "ecrire-fichiers.cpp")])
+    for outil in ("ecrire-fichiers", "pic-memoire"):
+        executer(["c++", "-O2", "-std=c++20", "-pthread", "-o", str(travail / outil),
+                  str(Path(__file__).resolve().parent / f"{outil}.cpp")])
+    # Others' work on the machine moves every figure: the load is reported with them.
+    charge_avant = os.getloadavg()[0]
     # qmb2kel unpacks into the temporary folder: the same file system as the floor's, and no one else's.
     for nom in ("tmp", "runtime"):
         (travail / nom).mkdir(mode=0o700, exist_ok=True)
@@ -233,11 +264,12 @@ def main():
         print(f"… 101 boutons, 1920x1080, {pc} %", file=sys.stderr, flush=True)
         couvertures[pc] = ours_et_plancher(construction, travail, menu, EXECUTIONS)
     memoires = {}
-    for boutons, largeur, hauteur in MEMOIRE:
-        menu = fabriquer(construction, menus, boutons, largeur, hauteur)
+    for boutons, largeur, hauteur, pleins in MEMOIRE:
+        menu = (aux_bords if pleins else fabriquer)(construction, menus, boutons, largeur, hauteur)
         print(f"… {boutons} boutons, {largeur}x{hauteur}", file=sys.stderr, flush=True)
-        memoires[(boutons, largeur, hauteur)] = ours_et_plancher(construction, travail, menu, 3)
-    texte = rapport(mesures) + rapport_suite(couvertures, memoires)
+        memoires[(boutons, largeur, hauteur, pleins)] = ours_et_plancher(construction, travail, menu, 3)
+    charge = f"Load average (1 minute) at the start and at the end: {charge_avant:.1f} / {os.getloadavg()[0]:.1f}.\n\n"
+    texte = charge + rapport(mesures) + rapport_suite(couvertures, memoires)
     (travail / "resultats.md").write_text(texte)
     print(texte)
 

@@ -7,7 +7,9 @@
 #include "erreurs/Erreur.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -18,6 +20,8 @@ namespace {
 constexpr std::array<FacteursEcran, 4> Facteurs{
     {{15.0f, 15.0f}, {15.0f, 12.0f}, {12.0f, 15.0f}, {7.5f, 15.0f}}};
 
+// Larger bitmaps are left to the tests: one run writes no more than this.
+constexpr qint64 TailleEcriteMax = qint64(64) << 20;
 // Past this many pixels only some rows are compared, so that one run stays short.
 constexpr qint64 PixelsCompares = 1 << 16;
 
@@ -51,19 +55,27 @@ void decoupe(const QByteArray &entree)
 
     // What the cutter writes, read back: a bitmap may be larger than Qt's default decoding limit.
     QImageReader::setAllocationLimit(1024);
-    QByteArray fichier;
+    static const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Bouton0_normal.bmp"));
     try {
         const ZoneBitmap zone =
             zoneBitmap(source.size(), TX, TY, TWidth, THeight, f, QStringLiteral("Bouton0_normal.bmp"));
+        if (tailleBmp(zone.taille) > TailleEcriteMax)
+            return;
         const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
-        EcrivainBmp(FacteursEcran{}).preparer(zone, fichier);
+        Livraison livraison;
+        BitmapEnEcriture ecriture(livraison, chemin, zone, FacteursEcran{});
         for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
-            EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
+            ecriture.ecrireLignes(y, 1, bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());
+        ecriture.terminer();
+        livraison.livrer();
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);
         return;
     }
-    const QImage bitmap = QImage::fromData(fichier, "BMP").convertToFormat(QImage::Format_RGB32);
+    QFile fichier(chemin);
+    exiger(fichier.open(QIODevice::ReadOnly), "le bitmap est écrit");
+    const QImage bitmap = QImage::fromData(fichier.readAll(), "BMP").convertToFormat(QImage::Format_RGB32);
     exiger(bitmap.width() == std::lround(TWidth * f.horizontal / f.horizontal) &&
                bitmap.height() == std::lround(THeight * f.horizontal / f.vertical),
            "le bitmap a la taille du bouton en pixels");

@@ -96,6 +96,9 @@ QString descriptionDe(Echec echec)
         return QStringLiteral("Le programme d'extraction s'est arrêté sans répondre.");
     case Echec::RessourceRefusee:
         return QStringLiteral("Le système refuse une ressource nécessaire à la conversion.");
+    case Echec::SortieTropVolumineuse:
+        return QStringLiteral(
+            "Les images des boutons du menu dépassent la taille qu'une conversion peut écrire.");
     }
     return QStringLiteral("Erreur inconnue.");
 }

@@ -46,6 +46,9 @@ enum class Echec : int
 
     // The system under the engine refused what a run needs (a thread, most often).
     RessourceRefusee = 2001,
+
+    // The output a menu asks for, refused before anything is written.
+    SortieTropVolumineuse = 3001,
 };
 
 // A name between French quotation marks, as every error text shows it: « name ». Control characters

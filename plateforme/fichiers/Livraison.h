@@ -14,6 +14,7 @@
 #include <vector>
 
 class FichierTemporaire;
+struct iovec;
 
 // What one run writes into its output folder, and only that, recorded by name: the folders it made, and
 // each file written whole under a temporary name beside its target. Nothing takes its name before the
@@ -54,6 +55,8 @@ public:
         int fd() const;
         // pwrite until all is written; throws Erreur naming the target.
         void ecrireA(qint64 position, const char *octets, qint64 taille);
+        // The pieces one after the other from `position`, by as few calls as the system takes.
+        void ecrireA(qint64 position, const iovec *morceaux, int nombre);
         void terminer();
 
     private:

@@ -297,7 +297,7 @@ void TestHostile::menu_data()
           avecBtnIni(lignesParam(QStringLiteral("T")) + lignesBouton(QStringLiteral("0"), QStringLiteral("0"),
                                                                      QStringLiteral("32767"),
                                                                      QStringLiteral("32767"))),
-          Echec::MemoireInsuffisante);
+          Echec::SortieTropVolumineuse);
     refus("Main.jpg qui n'est pas un JPEG", avecMain("GIF89a, pas un JPEG"), Echec::ImageIncorrecte);
     refus("JPEG tronqué", avecMain(main.left(main.size() / 2)), Echec::ImageIncorrecte);
     refus("JPEG de 60000 × 60000", avecMain(jpegGeant()), Echec::ImageIncorrecte);

@@ -4,8 +4,12 @@
 #include "Essai.h"
 #include "erreurs/Erreur.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(FacteursEcran)
 
@@ -56,7 +60,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("numero");
         QTest::newRow("largeur nulle") << 0 << 5 << int(Echec::ValeurIncorrecte);
         QTest::newRow("hauteur négative") << 5 << -1 << int(Echec::ValeurIncorrecte);
-        QTest::newRow("trop grand") << 32767 << 32767 << int(Echec::MemoireInsuffisante);
     }
     void tailleRefusee()
     {
@@ -70,6 +73,99 @@ private Q_SLOTS:
             QCOMPARE(erreur.numero(), numero);
             QVERIFY(erreur.description().contains(QStringLiteral("Bouton7_clc.bmp")));
         }
+    }
+
+    // The bytes of all the bitmaps together are bounded, whatever the picture: real large menus pass, a
+    // hostile Btn.ini is refused by its first bitmap past the bound, before anything is written.
+    void borneDeSortie_data()
+    {
+        QTest::addColumn<QSize>("bouton");
+        QTest::addColumn<int>("boutons");
+        QTest::addColumn<QString>("refuse");
+        QTest::newRow("101 boutons sur 7680x4320") << QSize(1200, 600) << 101 << QString();
+        QTest::newRow("3 boutons de 3840x2160") << QSize(3840, 2160) << 3 << QString();
+        QTest::newRow("3 boutons de 7680x4320") << QSize(7680, 4320) << 3 << QString();
+        QTest::newRow("4 boutons de 7680x4320")
+            << QSize(7680, 4320) << 4 << QStringLiteral("Bouton3_survol.bmp");
+        QTest::newRow("un bouton de 32767x32767")
+            << QSize(32767, 32767) << 1 << QStringLiteral("Bouton0_normal.bmp");
+    }
+    void borneDeSortie()
+    {
+        QFETCH(QSize, bouton);
+        QFETCH(int, boutons);
+        QFETCH(QString, refuse);
+        QTemporaryDir dossier;
+        const QString source = dossier.filePath(QStringLiteral("Main.jpg"));
+        ecrireFichier(source, jpeg(imageMotif(40, 30)));
+        StatutMemoire statut;
+        ImagesEtat images;
+        Decoupeur decoupeur(statut, images, {});
+        try {
+            for (int n = 0; n < boutons; ++n)
+                for (const QString &etat :
+                     {QStringLiteral("normal"), QStringLiteral("survol"), QStringLiteral("clc")})
+                    decoupeur.CreerImage(
+                        source, 0, 0, qint16(bouton.width()), qint16(bouton.height()),
+                        dossier.filePath(QStringLiteral("Bouton%1_%2.bmp").arg(n).arg(etat)));
+            QVERIFY2(refuse.isEmpty(), "the menu should be refused");
+        } catch (const Erreur &erreur) {
+            QVERIFY2(!refuse.isEmpty(), qPrintable(erreur.description()));
+            QCOMPARE(erreur.numero(), int(Echec::SortieTropVolumineuse));
+            QVERIFY2(erreur.description().contains(citer(refuse)) &&
+                         erreur.description().contains(
+                             QStringLiteral("%1 × %2 pixels").arg(bouton.width()).arg(bouton.height())) &&
+                         erreur.description().contains(QStringLiteral("au plus 1073741824 (1 Gio)")),
+                     qPrintable(erreur.description()));
+        }
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Main.jpg")});
+    }
+
+    // The targets handed to the delivery's check carry the sizes the files will have; checking the
+    // pictures writes nothing, yet reads each to its end, so a stream cut short is refused all the same.
+    void ciblesEtVerification_data()
+    {
+        QTest::addColumn<bool>("tronquee");
+        QTest::newRow("image entière") << false;
+        QTest::newRow("image tronquée après les boutons") << true;
+    }
+    void ciblesEtVerification()
+    {
+        QFETCH(bool, tronquee);
+        QTemporaryDir dossier;
+        const QString source = dossier.filePath(QStringLiteral("Main.jpg"));
+        const QByteArray image = jpeg(imageMotif(40, 300));
+        ecrireFichier(source, tronquee ? image.left(image.size() * 3 / 4) : image);
+        const auto decouper = [&](const std::function<void(Decoupeur &)> &faire) {
+            StatutMemoire statut;
+            ImagesEtat images;
+            Decoupeur decoupeur(statut, images, {});
+            decoupeur.CreerImage(source, 1, 2, 7, 5, dossier.filePath(QStringLiteral("Bouton0_normal.bmp")));
+            decoupeur.CreerImage(source, 38, 0, 12, 3,
+                                 dossier.filePath(QStringLiteral("Bouton0_survol.bmp")));
+            decoupeur.boutonLu();
+            faire(decoupeur);
+        };
+        const auto avant = arbre(dossier.path());
+        std::vector<Livraison::Cible> cibles;
+        decouper([&](Decoupeur &d) { cibles = d.cibles(); });
+        QCOMPARE(cibles.size(), size_t(2));
+        try {
+            decouper([](Decoupeur &d) { d.decoder(); });
+            QVERIFY2(!tronquee, "a picture cut short should be refused");
+        } catch (const Erreur &erreur) {
+            QVERIFY2(tronquee, qPrintable(erreur.description()));
+        }
+        QCOMPARE(arbre(dossier.path()), avant);
+        if (tronquee)
+            return;
+        decouper([](Decoupeur &d) {
+            Livraison livraison;
+            d.ecrire(livraison);
+            livraison.livrer();
+        });
+        for (const Livraison::Cible &cible : cibles)
+            QCOMPARE(QFileInfo(cible.chemin).size(), cible.octets);
     }
 
     // Through files: nothing written while the bitmap is only checked; then the status text, and a BMP

@@ -5,6 +5,8 @@
 #include "Essai.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -36,38 +38,74 @@ private Q_SLOTS:
     {
         QTest::addColumn<QRect>("rectangle");
         QTest::addColumn<FacteursEcran>("facteurs");
+        QTest::addColumn<int>("lignesParEcriture");
         const FacteursEcran egaux{15, 15};
         // Widths 1 to 4 cover every row padding: 3, 2, 1 and 0 bytes.
         for (int largeur = 1; largeur <= 4; ++largeur)
-            QTest::addRow("largeur %d", largeur) << QRect(3, 2, largeur, 5) << egaux;
-        QTest::newRow("largeur impaire, au-delà des bords droit et bas") << QRect(35, 25, 11, 9) << egaux;
-        QTest::newRow("origine négative") << QRect(-3, -4, 7, 8) << egaux;
-        QTest::newRow("entièrement dehors") << QRect(100, 100, 5, 5) << egaux;
-        QTest::newRow("image entière") << QRect(0, 0, 40, 30) << egaux;
+            for (const int lignes : {1, 2, 5})
+                QTest::addRow("largeur %d, %d lignes à la fois", largeur, lignes)
+                    << QRect(3, 2, largeur, 5) << egaux << lignes;
+        QTest::newRow("largeur impaire, au-delà des bords droit et bas")
+            << QRect(35, 25, 11, 9) << egaux << 3;
+        QTest::newRow("origine négative") << QRect(-3, -4, 7, 8) << egaux << 3;
+        QTest::newRow("entièrement dehors") << QRect(100, 100, 5, 5) << egaux << 1;
+        QTest::newRow("image entière") << QRect(0, 0, 40, 30) << egaux << 7;
         QTest::newRow("surface plus haute, lignes blanches dessous")
-            << QRect(2, 2, 7, 8) << FacteursEcran{15, 12};
+            << QRect(2, 2, 7, 8) << FacteursEcran{15, 12} << 2;
         QTest::newRow("surface plus courte, premières lignes seules")
-            << QRect(2, 2, 7, 10) << FacteursEcran{12, 15};
+            << QRect(2, 2, 7, 10) << FacteursEcran{12, 15} << 4;
+        // White runs longer than any block the writer keeps, and more pieces than one call takes.
+        QTest::newRow("blanc plus large que 64 Kio, dessus et dessous")
+            << QRect(-30000, -3, 30010, 40) << egaux << 30;
+        QTest::newRow("milliers de lignes blanches avec bourrage") << QRect(38, 28, 3, 3000) << egaux << 2;
     }
     void memesOctetsQueQt()
     {
         QFETCH(QRect, rectangle);
         QFETCH(FacteursEcran, facteurs);
+        QFETCH(int, lignesParEcriture);
         const QImage source = imageMotif(40, 30);
-        const int x = rectangle.x(), y = rectangle.y(), largeur = rectangle.width(),
-                  hauteur = rectangle.height();
-
-        const ZoneBitmap zone = zoneBitmap(source.size(), x, y, largeur, hauteur, facteurs, {});
+        const ZoneBitmap zone = zoneBitmap(source.size(), rectangle.x(), rectangle.y(), rectangle.width(),
+                                           rectangle.height(), facteurs, {});
         QByteArray attendu;
         QBuffer tampon(&attendu);
         tampon.open(QIODevice::WriteOnly);
         QVERIFY(surfaceDeReference(source, zone).save(&tampon, "BMP"));
 
-        // The storage of a larger earlier bitmap is reused without leaving its bytes behind.
-        QByteArray obtenu(100000, 'x');
-        encoderBmp(source, zone, obtenu);
+        const QByteArray obtenu = encoderBmp(source, zone, lignesParEcriture);
         QCOMPARE(obtenu.size(), attendu.size());
+        QCOMPARE(tailleBmp(zone.taille), attendu.size());
         QVERIFY(obtenu == attendu);
+    }
+
+    // Until its delivery, the bitmap is only a temporary file beside its target: a run that stops half way
+    // leaves the earlier bitmap as it was and nothing else.
+    void inachevePuisLivre()
+    {
+        const QTemporaryDir dossier;
+        const QString cible = dossier.filePath(QStringLiteral("Bouton3_clc.bmp"));
+        ecrireFichier(cible, "ancien");
+        const QImage source = imageMotif(40, 30).convertToFormat(QImage::Format_BGR888);
+        const ZoneBitmap zone = zoneBitmap(source.size(), 0, 0, 10, 10, {}, {});
+        const auto contenu = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); };
+        Livraison livraison;
+        {
+            BitmapEnEcriture bitmap(livraison, cible, zone, {});
+            bitmap.ecrireLignes(0, 5, source.constScanLine(0), source.bytesPerLine());
+            QCOMPARE(contenu().size(), 2);
+            QCOMPARE(lireFichier(cible), QByteArray("ancien"));
+        }
+        QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
+        QCOMPARE(lireFichier(cible), QByteArray("ancien"));
+
+        BitmapEnEcriture bitmap(livraison, cible, zone, {});
+        bitmap.ecrireLignes(0, 10, source.constScanLine(0), source.bytesPerLine());
+        bitmap.terminer();
+        QCOMPARE(lireFichier(cible), QByteArray("ancien"));
+        livraison.livrer();
+        QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
+        QCOMPARE(QImage(cible).convertToFormat(QImage::Format_RGB32),
+                 imageMotif(40, 30).convertToFormat(QImage::Format_RGB32).copy(0, 0, 10, 10));
     }
 };
 

@@ -232,16 +232,16 @@ private Q_SLOTS:
                                           << int(Echec::ValeurIncorrecte) << "1 × -5";
         QTest::newRow("trop grand pour tenir")
             << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
-            << int(Echec::MemoireInsuffisante) << "trop grand";
+            << int(Echec::SortieTropVolumineuse) << "« Bouton0_normal.bmp » (32767 × 32767 pixels)";
         // Refused once Btn.ini is read: the bitmaps of the buttons before it are not written either.
         QTest::newRow("largeur nulle après un bouton")
             << btnIni(bouton() + bouton(QStringLiteral("[C]"), 1, 1, 0, 1)) << int(Echec::ValeurIncorrecte)
             << "Bouton1_normal.bmp";
         QTest::newRow("au-delà de la borne de sortie du passage")
-            << btnIni(bouton(QStringLiteral("[A]"), 0, 0, 4000, 4000) +
-                      bouton(QStringLiteral("[B]"), 0, 0, 4000, 4000))
-            << int(Echec::MemoireInsuffisante)
-            << "dépassent ensemble 67108864 pixels : « Bouton1_survol.bmp »";
+            << btnIni(bouton(QStringLiteral("[A]"), 0, 0, 8000, 8000) +
+                      bouton(QStringLiteral("[B]"), 0, 0, 8000, 8000))
+            << int(Echec::SortieTropVolumineuse)
+            << "Avec « Bouton1_clc.bmp » (8000 × 8000 pixels), elles feraient 1152000324 octets";
         QTest::newRow("titre avec une barre oblique")
             << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect) << "« ../evade »";
     }

@@ -9,7 +9,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets)
 {
@@ -78,18 +81,25 @@ Arbre arbre(const QString &racine)
     return contenu;
 }
 
-void encoderBmp(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier)
+QByteArray encoderBmp(const QImage &source, const ZoneBitmap &zone, int lignesParEcriture)
 {
     const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
-    EcrivainBmp(FacteursEcran{}).preparer(zone, fichier);
-    for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
-        EcrivainBmp::copierLigne(zone, y, bgr.constScanLine(y) + zone.copie.left() * 3, fichier);
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Bouton0_normal.bmp"));
+    Livraison livraison;
+    BitmapEnEcriture bitmap(livraison, chemin, zone, FacteursEcran{});
+    for (int y = zone.copie.top(); y <= zone.copie.bottom(); y += lignesParEcriture)
+        bitmap.ecrireLignes(y, std::min(lignesParEcriture, zone.copie.bottom() + 1 - y),
+                            bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());
+    bitmap.terminer();
+    livraison.livrer();
+    return lireFichier(chemin);
 }
 
 QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
                    const FacteursEcran &facteurs)
 {
-    QByteArray fichier;
-    encoderBmp(source, zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, {}), fichier);
+    const QByteArray fichier =
+        encoderBmp(source, zoneBitmap(source.size(), TX, TY, TWidth, THeight, facteurs, {}), 2);
     return QImage::fromData(fichier, "BMP").convertToFormat(QImage::Format_RGB32);
 }

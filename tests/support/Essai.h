@@ -30,8 +30,8 @@ QByteArray jpeg(const QImage &image);
 // Calls one of a component library's parameterless exports (DllRegisterServer...); -1 when it is missing.
 int appelerExport(const char *bibliotheque, const char *fonction);
 
-// The BMP writer fed with the rows of a picture already decoded.
-void encoderBmp(const QImage &source, const ZoneBitmap &zone, QByteArray &fichier);
+// The file the BMP writer makes from the rows of a picture already decoded, given it so many at a time.
+QByteArray encoderBmp(const QImage &source, const ZoneBitmap &zone, int lignesParEcriture);
 // The bitmap the cutter writes for this rectangle, decoded back. Throws Erreur as the cutter does.
 QImage bitmapEcrit(const QImage &source, int TX, int TY, int TWidth, int THeight,
                    const FacteursEcran &facteurs);

@@ -1,46 +1,94 @@
 #include "CoupeImage.h"
 
 #include "DecodeurJpeg.h"
-#include "fichiers/Livraison.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-void ecrire(BitmapPrevu &bitmap, Livraison *livraison)
+// Decoded rows wait here, so that a bitmap takes them by a write or two rather than one a row.
+constexpr qsizetype TailleTampon = 1024 * 1024;
+
+// Without a file, when the picture is only checked, the bitmap is done all the same.
+void terminer(BitmapPrevu &bitmap)
 {
-    if (livraison)
-        livraison->ecrire(bitmap.destination, bitmap.fichier);
-    bitmap.fichier = QByteArray();
+    if (bitmap.fichier)
+        bitmap.fichier->terminer();
+    bitmap.fichier.reset();
     bitmap.ecrit = true;
     bitmap.promesse.set_value();
 }
 
+// The source rows debut to debut + nombre - 1, from column gauche, `pas` bytes apart.
+struct LignesTenues
+{
+    std::vector<uchar> octets;
+    qsizetype pas = 0;
+    int gauche = 0;
+    int debut = 0;
+    int nombre = 0;
+
+    int capacite() const { return int(octets.size() / size_t(pas)); }
+    void ajouter(int ys, const uchar *rangee)
+    {
+        if (nombre == 0)
+            debut = ys;
+        std::memcpy(octets.data() + nombre * pas, rangee, size_t(pas));
+        ++nombre;
+    }
+    // What the bitmap takes of them.
+    void ecrireDans(BitmapPrevu &bitmap) const
+    {
+        const QRect &copie = bitmap.zone.copie;
+        const int premiere = std::max(copie.top(), debut);
+        const int fin = std::min(copie.bottom() + 1, debut + nombre);
+        if (fin > premiere && bitmap.fichier)
+            bitmap.fichier->ecrireLignes(
+                premiere, fin - premiere,
+                octets.data() + (premiere - debut) * pas + qsizetype(copie.left() - gauche) * 3, pas);
+    }
+};
+
 } // namespace
 
-void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps,
-                 const EcrivainBmp &ecrivain, Livraison *livraison, Surveillance surveillance)
+void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmaps, const FacteursEcran &ecran,
+                 Livraison *livraison, Surveillance surveillance)
 {
     DecodeurJpeg image(source, std::move(surveillance));
+    const auto ouvrir = [&](BitmapPrevu &bitmap) {
+        if (livraison)
+            bitmap.fichier.emplace(*livraison, bitmap.destination, bitmap.zone, ecran);
+    };
     // By first row; a bitmap that takes nothing from the picture is white, written at once.
     std::vector<BitmapPrevu *> aVenir;
     int gauche = image.taille().width();
     int droite = 0;
+    int bas = 0;
     for (BitmapPrevu *bitmap : bitmaps) {
         const QRect &copie = bitmap->zone.copie;
         if (copie.isEmpty()) {
-            ecrivain.preparer(bitmap->zone, bitmap->fichier);
-            ecrire(*bitmap, livraison);
+            ouvrir(*bitmap);
+            terminer(*bitmap);
             continue;
         }
         aVenir.push_back(bitmap);
         gauche = std::min(gauche, copie.left());
         droite = std::max(droite, copie.right() + 1);
+        bas = std::max(bas, copie.bottom() + 1);
     }
     std::stable_sort(aVenir.begin(), aVenir.end(), [](const BitmapPrevu *a, const BitmapPrevu *b) {
         return a->zone.copie.top() < b->zone.copie.top();
     });
-    image.demarrer(std::min(gauche, droite), std::max(droite - gauche, 1));
+    const int largeur = std::max(droite - gauche, 1);
+    gauche = std::min(gauche, droite);
+    image.demarrer(gauche, largeur);
+
+    LignesTenues tenues;
+    tenues.pas = qsizetype(largeur) * 3;
+    tenues.gauche = gauche;
+    tenues.octets.resize(size_t(std::clamp<qsizetype>(TailleTampon / tenues.pas, 1, std::max(bas, 1))) *
+                         size_t(tenues.pas));
 
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
@@ -49,19 +97,29 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());
         const int y = image.ligne();
+        if (tenues.nombre == tenues.capacite()) {
+            for (BitmapPrevu *bitmap : enCours)
+                tenues.ecrireDans(*bitmap);
+            tenues.nombre = 0;
+        }
         for (; suivant != aVenir.end() && (*suivant)->zone.copie.top() == y; ++suivant) {
-            ecrivain.preparer((*suivant)->zone, (*suivant)->fichier);
+            ouvrir(**suivant);
             enCours.push_back(*suivant);
         }
         const uchar *rangee = image.lire();
-        for (BitmapPrevu *bitmap : enCours)
-            EcrivainBmp::copierLigne(
-                bitmap->zone, y, rangee + qsizetype(bitmap->zone.copie.left() - gauche) * 3, bitmap->fichier);
+        if (livraison)
+            tenues.ajouter(y, rangee);
         const auto fini =
             std::stable_partition(enCours.begin(), enCours.end(),
                                   [y](const BitmapPrevu *bitmap) { return bitmap->zone.copie.bottom() > y; });
-        std::for_each(fini, enCours.end(), [&](BitmapPrevu *bitmap) { ecrire(*bitmap, livraison); });
+        std::for_each(fini, enCours.end(), [&](BitmapPrevu *bitmap) {
+            tenues.ecrireDans(*bitmap);
+            terminer(*bitmap);
+        });
         enCours.erase(fini, enCours.end());
+        // Rows no bitmap under way needs are dropped before any skip.
+        if (enCours.empty())
+            tenues.nombre = 0;
     }
     image.terminer();
 }

@@ -11,11 +11,9 @@
 
 namespace {
 
-// Far above any real button, and low enough that a hostile size fails cleanly instead of exhausting memory.
-constexpr qint64 PixelsMaxBitmap = qint64(64) * 1024 * 1024;
-// All the bitmaps of one run together: far above a real menu's buttons, and low enough that a small
-// archive cannot have hundreds of the largest bitmaps written, for minutes and gigabytes.
-constexpr qint64 PixelsMaxConversion = qint64(64) * 1024 * 1024;
+// All the bitmaps of one run together, as the headers of their pictures and Btn.ini give them: three
+// buttons the size of an 8K picture take 896 MiB. A hostile Btn.ini cannot have the disk filled for minutes.
+constexpr qint64 OctetsMaxConversion = qint64(1) << 30;
 
 // The bitmaps cut from one state picture, and the end of its stream.
 struct TravailImage
@@ -25,17 +23,20 @@ struct TravailImage
 };
 
 // The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
-void travailler(const QString &source, TravailImage &travail, const EcrivainBmp &ecrivain,
+void travailler(const QString &source, TravailImage &travail, const FacteursEcran &ecran,
                 Livraison *livraison, const Surveillance &surveillance) noexcept
 {
     try {
-        couperImage(source, travail.bitmaps, ecrivain, livraison, surveillance);
+        couperImage(source, travail.bitmaps, ecran, livraison, surveillance);
         travail.fin.set_value();
     } catch (...) {
         const std::exception_ptr echec = std::current_exception();
-        for (BitmapPrevu *bitmap : travail.bitmaps)
-            if (!bitmap->ecrit)
-                bitmap->promesse.set_exception(echec);
+        for (BitmapPrevu *bitmap : travail.bitmaps) {
+            if (bitmap->ecrit)
+                continue;
+            bitmap->fichier.reset();
+            bitmap->promesse.set_exception(echec);
+        }
         travail.fin.set_exception(echec);
     }
 }
@@ -54,9 +55,9 @@ ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeig
                 .arg(THeight));
     const int largeur = facteurs.pixelsX(static_cast<float>(TWidth) * facteurs.horizontal);
     const int hauteur = facteurs.pixelsY(static_cast<float>(THeight) * facteurs.horizontal);
-    if (largeur <= 0 || hauteur <= 0 || qint64(largeur) * hauteur > PixelsMaxBitmap)
-        throw Erreur(Echec::MemoireInsuffisante,
-                     QStringLiteral("Le bouton de %1 est trop grand pour être découpé (%2 × %3 pixels).")
+    if (largeur <= 0 || hauteur <= 0)
+        throw Erreur(Echec::ValeurIncorrecte,
+                     QStringLiteral("Le bouton de %1 n'a aucun pixel sur cet écran (%2 × %3 pixels).")
                          .arg(citer(nomBitmap))
                          .arg(largeur)
                          .arg(hauteur));
@@ -72,13 +73,16 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
     const QString nom = DChe2(FichierDest);
     const ZoneBitmap zone =
         zoneBitmap(m_images.taille(FichierSource), TX, TY, TWidth, THeight, m_facteurs, nom);
-    m_pixels += qint64(zone.taille.width()) * zone.taille.height();
-    if (m_pixels > PixelsMaxConversion)
-        throw Erreur(
-            Echec::MemoireInsuffisante,
-            QStringLiteral("Les boutons du menu dépassent ensemble %1 pixels : %2 n'est pas découpé.")
-                .arg(PixelsMaxConversion)
-                .arg(citer(nom)));
+    m_octets += tailleBmp(zone.taille);
+    if (m_octets > OctetsMaxConversion)
+        throw Erreur(Echec::SortieTropVolumineuse,
+                     QStringLiteral("Avec %1 (%2 × %3 pixels), elles feraient %4 octets ; une conversion en "
+                                    "écrit au plus %5 (1 Gio).")
+                         .arg(citer(nom))
+                         .arg(zone.taille.width())
+                         .arg(zone.taille.height())
+                         .arg(m_octets)
+                         .arg(OctetsMaxConversion));
     BitmapPrevu &bitmap = m_bitmaps.emplace_back();
     bitmap.source = FichierSource;
     bitmap.destination = FichierDest;
@@ -94,7 +98,7 @@ std::vector<Livraison::Cible> Decoupeur::cibles() const
 {
     std::vector<Livraison::Cible> cibles;
     for (const BitmapPrevu &bitmap : m_bitmaps)
-        cibles.push_back({bitmap.destination, EcrivainBmp::tailleFichier(bitmap.zone)});
+        cibles.push_back({bitmap.destination, tailleBmp(bitmap.zone.taille)});
     return cibles;
 }
 
@@ -107,7 +111,6 @@ void Decoupeur::couper(Livraison *livraison)
         bitmapsEcrits.push_back(bitmap.promesse.get_future());
     }
 
-    const EcrivainBmp ecrivain(m_facteurs);
     std::atomic<bool> arret = false;
     std::vector<std::thread> fils;
     // On a failure the other pictures stop at their next row; none outlives the run.
@@ -120,7 +123,7 @@ void Decoupeur::couper(Livraison *livraison)
     for (auto &[source, travail] : travaux) {
         fins.push_back(travail.fin.get_future());
         try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(ecrivain), livraison,
+            fils.emplace_back(travailler, source, std::ref(travail), std::cref(m_facteurs), livraison,
                               m_images.surveillance(source, arret));
         } catch (const std::system_error &echec) {
             throw Erreur(Echec::RessourceRefusee,

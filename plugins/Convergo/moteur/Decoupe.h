@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoupeImage.h"
-#include "EcritureBmp.h"
 #include "ImagesEtat.h"
 #include "Statut.h"
 #include "ecran/FacteursEcran.h"
@@ -16,7 +15,7 @@
 // A button's bitmap: TWidth pixels wide and THeight times the horizontal over the vertical factor
 // pixels high (the height goes through twips with the horizontal factor, as the width does). Pixel
 // (x, y) is the source's (TX + x, TY + y); where that lies outside the source or beyond THeight rows,
-// it is white. Throws Erreur, naming nomBitmap, for a size that is not positive or too large to hold.
+// it is white. Throws Erreur, naming nomBitmap, for a size that is not positive.
 ZoneBitmap zoneBitmap(const QSize &source, int TX, int TY, int TWidth, int THeight,
                       const FacteursEcran &facteurs, const QString &nomBitmap);
 
@@ -31,8 +30,8 @@ public:
     {
     }
 
-    // Checks, in this order, the picture's header, the bitmap's size and the run's output bound, and
-    // keeps the bitmap for ecrire(). Throws Erreur.
+    // Checks, in this order, the picture's header, the bitmap's size and the bytes the run's bitmaps would
+    // write together, and keeps the bitmap for ecrire(). Throws Erreur.
     void CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, qint16 TWidth, qint16 THeight,
                     const QString &FichierDest);
 
@@ -45,7 +44,7 @@ public:
     // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side on threads of
     // their own; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
     void ecrire(Livraison &livraison) { couper(&livraison); }
-    // The same decoding, each bitmap dropped once made: what ecrire would refuse, without writing.
+    // The same decoding, each bitmap's rows dropped: what ecrire would refuse, without writing anything.
     void decoder() { couper(nullptr); }
 
 private:
@@ -54,7 +53,7 @@ private:
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
-    qint64 m_pixels = 0; // of the bitmaps kept
+    qint64 m_octets = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
     std::vector<size_t> m_finsBoutons; // per button, the number of bitmaps kept up to its last
 };

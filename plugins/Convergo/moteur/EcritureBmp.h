@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ecran/FacteursEcran.h"
+#include "fichiers/Livraison.h"
 
-#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <array>
 
 // What a button's bitmap shows: a picture of `taille` whose pixel (x, y) is the source's
 // (origine.x + x, origine.y + y) when that point lies in `copie`, white otherwise.
@@ -16,25 +19,30 @@ struct ZoneBitmap
     QRect copie; // in the source's coordinates, inside both the source and the bitmap
 };
 
-// 24-bit BMP files filled row by row from the source's decoded rows: the same bytes as
-// QImage::save(..., "BMP") gives for the surface the zone describes, without building that surface.
-class EcrivainBmp
+constexpr int EnteteBmp = 14 + 40;
+
+// The size of the 24-bit BMP file of a picture of `taille`.
+qint64 tailleBmp(const QSize &taille);
+
+// One button bitmap written straight to its file, the same bytes as QImage::save(..., "BMP") gives for
+// the surface the zone describes: the file is made at its final size in `livraison`, with its header and
+// its white rows at once, and the rows taken from the source as they are decoded, each once. Throws Erreur.
+class BitmapEnEcriture
 {
 public:
-    // The resolution written in every header is the one the screen gives a new picture.
-    explicit EcrivainBmp(const FacteursEcran &ecran)
-        : m_pointsParMetreX(ecran.pointsParMetreX), m_pointsParMetreY(ecran.pointsParMetreY)
-    {
-    }
+    // The resolution written in the header is the one the screen gives a new picture.
+    BitmapEnEcriture(Livraison &livraison, const QString &destination, const ZoneBitmap &zone,
+                     const FacteursEcran &ecran);
 
-    // The size of the file for that zone.
-    static qint64 tailleFichier(const ZoneBitmap &zone);
-    // Makes `fichier` the whole file with every pixel white; its storage is reused when it has some.
-    void preparer(const ZoneBitmap &zone, QByteArray &fichier) const;
-    // Copies the source's row ys, given as BGR bytes from column zone.copie.left(), into its place.
-    static void copierLigne(const ZoneBitmap &zone, int ys, const uchar *bgr, QByteArray &fichier);
+    // The source's rows ys to ys + nombre - 1, inside zone.copie: row ys + k as BGR bytes from column
+    // zone.copie.left(), at premiere + k * pas.
+    void ecrireLignes(int ys, int nombre, const uchar *premiere, qsizetype pas);
+    // Once every row of zone.copie is written: the file is complete, to be named at the delivery.
+    void terminer();
 
 private:
-    int m_pointsParMetreX;
-    int m_pointsParMetreY;
+    ZoneBitmap m_zone;
+    Livraison::Fichier m_fichier;
+    std::array<char, EnteteBmp> m_entete;
+    bool m_enteteEcrit = false;
 };
