@@ -205,9 +205,11 @@ void TestPannes::disqueEnPanneALaFin()
     const QString echec = QStringLiteral(" : Erreur n°%1 : %2")
                               .arg(static_cast<int>(Echec::ErreurEntreeSortie))
                               .arg(descriptionDe(Echec::ErreurEntreeSortie));
-    QCOMPARE(lignes.size(), 2);
-    QVERIFY2(lignes.at(0).startsWith(qmb() + echec), qPrintable(e.erreurs));
-    QVERIFY2(lignes.at(1).startsWith(second + echec), qPrintable(e.erreurs));
+    // The summary, then each failure named, in the order of the arguments.
+    QCOMPARE(lignes.size(), 3);
+    QCOMPARE(lignes.at(0), QStringLiteral("2 menus : 0 converti, 2 en échec."));
+    QVERIFY2(lignes.at(1).startsWith(qmb() + echec), qPrintable(e.erreurs));
+    QVERIFY2(lignes.at(2).startsWith(second + echec), qPrintable(e.erreurs));
     QVERIFY2(!QFileInfo::exists(parent), "the parent made for the batch goes with its menus");
     QCOMPARE(arbre(sortie()), avant);
     QVERIFY(QDir::temp().entryList({QStringLiteral("qmb2kel-*")}, QDir::Dirs).isEmpty());

@@ -77,7 +77,9 @@ for binaire in "${binaires[@]}"; do
     symboles=$(readelf --dyn-syms -W "$binaire" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
     grep -qx '__stack_chk_fail' <<<"$symboles" || echec "$nom n'a pas de protection de pile"
     nus=$(grep -xE '(mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|pread64|readlink|realpath|getcwd|poll)' <<<"$symboles" | tr '\n' ' ' || true)
-    if [ -n "$nus" ] && ! grep -q '^__.*_chk$' <<<"$symboles"; then
+    # A file whose calls fortify proved safe at build time says so in the package's lintian overrides.
+    if [ -n "$nus" ] && ! grep -q '^__.*_chk$' <<<"$symboles" &&
+        ! grep -qF "hardening-no-fortify-functions [${nom#/}]" "$racine/usr/share/lintian/overrides/passerel"; then
         echec "$nom appelle $nus sans leur variante renforcée"
     fi
 done

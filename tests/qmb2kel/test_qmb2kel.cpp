@@ -235,9 +235,10 @@ private Q_SLOTS:
         QVERIFY(qmb2kel.waitForFinished(60000));
         const QString erreurs = QString::fromUtf8(qmb2kel.readAllStandardError());
         QCOMPARE(qmb2kel.exitCode(), 1);
-        // The stream keeps that a write failed, not why.
-        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°")) &&
-                     erreurs.contains(QStringLiteral(" En écrivant la sortie standard : ")),
+        // The stream keeps that a write failed, not why; said last, once all else is written.
+        const QString derniere = erreurs.trimmed().split(u'\n').constLast();
+        QVERIFY2(derniere.startsWith(QStringLiteral("Erreur n°")) &&
+                     derniere.contains(QStringLiteral(" En écrivant la sortie standard : ")),
                  qPrintable(erreurs));
     }
 
