@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <map>
-#include <ranges>
 #include <set>
 
 #include <fcntl.h>
@@ -299,12 +298,14 @@ void Livraison::defaire(Entree &entree)
 
 void Livraison::reprendre()
 {
-    for (Entree &entree : std::views::reverse(m_entrees))
-        defaire(entree);
+    // Backwards, and without std::views: clang 14 cannot take libstdc++ 12's ranges, and the fuzz build
+    // uses it.
+    for (auto entree = m_entrees.rbegin(); entree != m_entrees.rend(); ++entree)
+        defaire(*entree);
     m_entrees.clear();
     // Only while empty: a file put there by another program meanwhile keeps its folder.
-    for (const QString &dossier : std::views::reverse(m_dossiers))
-        if (::rmdir(QFile::encodeName(dossier).constData()) != 0)
+    for (auto dossier = m_dossiers.rbegin(); dossier != m_dossiers.rend(); ++dossier)
+        if (::rmdir(QFile::encodeName(*dossier).constData()) != 0)
             break;
     m_dossiers.clear();
     m_livree = true;
