@@ -149,9 +149,19 @@ void TestConfinement::lAuxiliaireEstConfineEnExtrayant()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
-    const char *arguments[] = {
-        AUXILIAIRE, archive.constData(), espace.constData(), "", "0", "100000000", "1000", "1000000000",
-        nullptr};
+    // The helper ends at once unless its parent is the one it is told.
+    const QByteArray parent = QByteArray::number(::getpid());
+    const char *arguments[] = {AUXILIAIRE,
+                               archive.constData(),
+                               espace.constData(),
+                               "",
+                               "0",
+                               "100000000",
+                               "1000",
+                               "1000000000",
+                               "2",
+                               parent.constData(),
+                               nullptr};
     pid_t pid = 0;
     QCOMPARE(::posix_spawn(&pid, AUXILIAIRE, &actions, nullptr, const_cast<char **>(arguments), environ), 0);
     posix_spawn_file_actions_destroy(&actions);

@@ -226,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArret)
+QTEST_MAIN(TestArret)
 #include "test_arret.moc"
