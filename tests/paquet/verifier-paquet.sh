@@ -91,7 +91,7 @@ etape "Validateurs"
 desktop-file-validate "$racine/usr/share/applications/fr.passerel.Passerel.desktop"
 appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.passerel.Passerel.metainfo.xml"
 for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
-    avertissements=$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)
+    avertissements=$(zcat "$page" | groff -k -man -ww -z -Tutf8 2>&1)
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
 
