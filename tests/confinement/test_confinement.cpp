@@ -99,8 +99,9 @@ void TestConfinement::refuseCeQuiSortDeSonEspace_data()
     ligne("n'ouvre pas de socket IPv6", {"inet6"}, 0, Refuse);
     ligne("n'ouvre pas de socket Unix", {"unix"}, 0, Refuse);
     ligne("n'exécute aucun programme", {"exec", "/bin/true"}, 0, Refuse);
-    // LeakSanitizer stops threads through ptrace at exit; the sanitizer builds keep it.
-    ligne("ne trace aucun processus", {"ptrace"}, 0, SousSanitiseur ? Fait : Refuse);
+    // LeakSanitizer stops threads through ptrace at exit: the sanitizer builds keep it.
+    if (!SousSanitiseur)
+        ligne("ne trace aucun processus", {"ptrace"}, 0, Refuse);
 }
 
 QProcess *TestConfinement::essai(const QStringList &arguments)

@@ -421,7 +421,12 @@ void TestHostile::budget()
           qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()), apres - avant, memoire >> 10);
     QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
     QCOMPARE(e.code, numero == 0 ? 0 : 1);
-    if (numero != 0)
+    // Under the sanitizers the helper may spend its processor time before it has counted everything: the
+    // run still ends within its budget.
+    const bool horsBudget =
+        SousSanitiseur &&
+        e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(int(Echec::ExtractionHorsBudget)));
+    if (numero != 0 && !horsBudget)
         QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
     QVERIFY2(apres - avant <= 5000, "at most 5 s of processor time");
     if (!SousSanitiseur)

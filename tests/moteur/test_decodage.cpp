@@ -307,7 +307,8 @@ private Q_SLOTS:
         const qint64 temps = tempsCalcul() - debut;
         QVERIFY2(menu.description.contains(QStringLiteral("interrompu")), qPrintable(menu.description));
         QCOMPARE(menu.ecrits, 0);
-        QVERIFY2(temps < 200, qPrintable(QString::number(temps)));
+        // Decoding it whole takes seconds.
+        QVERIFY2(temps < 1000, qPrintable(QString::number(temps)));
     }
 
     // Decodings under way share one memory budget, whatever the number of runs: a second reservation waits

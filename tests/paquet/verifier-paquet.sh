@@ -68,6 +68,9 @@ done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
     echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
 # Each is built hardened: position-independent, relocations read-only and bound at load, stack protector,
 # and the fortified variant of every C library call that has one it uses.
+# A sanitizer build leaves the fortified calls out on purpose.
+fortifie=oui
+! grep -q '^PASSEREL_SANITIZE:BOOL=ON$' "$construction/CMakeCache.txt" 2>/dev/null || fortifie=non
 for binaire in "${binaires[@]}"; do
     nom=${binaire#"$racine"}
     readelf -hW "$binaire" | grep -qE 'Type: +DYN' || echec "$nom n'est pas indépendant de sa position"
@@ -81,7 +84,7 @@ for binaire in "${binaires[@]}"; do
     # overrides for what lintian flags; these two only call memcpy, memmove and memset, on heap memory
     # whose size no compiler knows, which lintian does not count.
     case $nom in /usr/lib/passerel/libpasserel-plateforme.so | /usr/libexec/passerel/passerel-desarchiveur) continue ;; esac
-    if [ -n "$nus" ] && ! grep -q '^__.*_chk$' <<<"$symboles" &&
+    if [ -n "$nus" ] && [ "$fortifie" = oui ] && ! grep -q '^__.*_chk$' <<<"$symboles" &&
         ! grep -qF "hardening-no-fortify-functions [${nom#/}]" "$racine/usr/share/lintian/overrides/passerel"; then
         echec "$nom appelle $nus sans leur variante renforcée"
     fi

@@ -583,6 +583,9 @@ private Q_SLOTS:
     // Short of file descriptors, wherever that stops the run, no private folder stays behind.
     void sansDescripteurs()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("The sanitizers take descriptors of their own: the bound would test them, not us.");
+#endif
         QTemporaryDir dossier;
         for (int limite = 4; limite <= 40; limite += 3) {
             QProcess qmb2kel;
