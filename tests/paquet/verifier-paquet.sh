@@ -141,8 +141,11 @@ fi
 # Passerel creates the output folder before it calls Convergo.
 mkdir "$travail/composant"
 dossier_bibliotheques=$racine$(dirname "$(head -n 1 <<<"$bibliotheques")")
+# This step is about the registry and the bytes; leaks are the other tests' business. Under the sanitizers,
+# LeakSanitizer's own tracer was once seen to crash here at exit ("Tracer caught signal 11"), not reproduced
+# in six runs alone: it is left out of this one call.
 XDG_CONFIG_HOME=$travail/utilisateur XDG_CONFIG_DIRS=$configuration_systeme QT_QPA_PLATFORM=offscreen \
-    LD_LIBRARY_PATH=$dossier_bibliotheques \
+    LD_LIBRARY_PATH=$dossier_bibliotheques ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
     "$construction/bin/convertir-par-composant" "$exemple" "$travail/composant" >/dev/null
 identiques "$travail/reference" "$travail/composant" "Convergo installé"
 
