@@ -26,7 +26,7 @@ int ouvrirSource(const QString &source)
 void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu)
 {
     FichierTemporaire fichier(chemin);
-    fichier.ecrire(contenu.constData(), contenu.size());
+    fichier.ecrireA(0, contenu.constData(), contenu.size());
     fichier.remplacer();
 }
 

@@ -107,19 +107,6 @@ FichierTemporaire::~FichierTemporaire()
         ::unlink(m_nom.constData());
 }
 
-void FichierTemporaire::ecrire(const char *octets, qint64 taille)
-{
-    while (taille > 0) {
-        const ssize_t ecrits = ::write(m_fd, octets, size_t(taille));
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits <= 0)
-            echec(ecrits < 0 ? errno : EIO);
-        octets += ecrits;
-        taille -= ecrits;
-    }
-}
-
 void FichierTemporaire::ecrireA(qint64 position, const char *octets, qint64 taille)
 {
     while (taille > 0) {

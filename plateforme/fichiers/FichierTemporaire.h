@@ -33,8 +33,7 @@ public:
     const QByteArray &nom() const { return m_nom; }
     [[noreturn]] void echec(int cause) const { echouerEcriture(cause, m_cible); }
 
-    // At the end, or at `position` for pwrite; both throw Erreur naming the target.
-    void ecrire(const char *octets, qint64 taille);
+    // At `position`, through pwrite; throws Erreur naming the target.
     void ecrireA(qint64 position, const char *octets, qint64 taille);
     // The rest of the open file `entree`, copied inside the kernel.
     void copier(int entree);

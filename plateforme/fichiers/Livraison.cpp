@@ -190,7 +190,7 @@ void Livraison::remettre(Entree &entree, FichierTemporaire &fichier)
 void Livraison::ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet)
 {
     FichierTemporaire fichier(chemin, true);
-    fichier.ecrire(contenu.constData(), contenu.size());
+    fichier.ecrireA(0, contenu.constData(), contenu.size());
     const std::lock_guard garde(m_verrou);
     remettre(enregistrer(fichier, projet), fichier);
 }
