@@ -169,6 +169,34 @@ private Q_SLOTS:
         QCOMPARE(sortie.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("T.kel")).size(), 1);
     }
 
+    // A menu without buttons decodes nothing, yet its background is copied: a truncated one is refused
+    // all the same, by the check as by the run, before anything is written.
+    void fondTronqueSansBouton_data()
+    {
+        QTest::addColumn<int>("portee");
+        QTest::newRow("conversion") << int(Portee::Ecrire);
+        QTest::newRow("vérification") << int(Portee::Verifier);
+    }
+    void fondTronqueSansBouton()
+    {
+        QFETCH(int, portee);
+        Menu64x48 menu({QStringLiteral("[Param]"), QStringLiteral("Title=T")}, false);
+        const QByteArray fond = jpeg(imageMotif(64, 48));
+        ecrireFichier(menu.espace.filePath(QStringLiteral("Main.jpg")), fond.left(fond.size() * 3 / 4));
+        TravailConversion travail = menu.travail();
+        travail.portee = Portee(portee);
+        StatutMemoire statut;
+        try {
+            Conversion(statut, {}, QStringLiteral(".")).LanceConv(travail);
+            QFAIL("a truncated background should be refused");
+        } catch (const Erreur &erreur) {
+            QCOMPARE(erreur.numero(), int(Echec::ImageIncorrecte));
+            QVERIFY2(erreur.description().contains(QStringLiteral("tronqué")),
+                     qPrintable(erreur.description()));
+        }
+        QVERIFY(QDir(menu.sortie.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     // What a file name of the menus' desktop may hold becomes the project's name; the C0 controls and "/"
     // are refused, quoted escaped.
     void titreCaracteres_data()

@@ -152,6 +152,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     // Everything that can refuse the menu has been checked: only now is anything written.
     EcrivainProjet projet(m_statut, images, m_facteurs, m_separateur);
     const QString prevu = projet.verifier(m_menu, espace, repSortie);
+    decoupeur.lireEntiere(espace.chemin(NomsConnus::ImageNormale));
     if (travail.portee == Portee::Lire)
         return prevu;
     m_statut.avantEcriture(m_menu, prevu);

@@ -94,6 +94,11 @@ void Decoupeur::boutonLu()
     m_finsBoutons.push_back(m_bitmaps.size());
 }
 
+void Decoupeur::lireEntiere(const QString &FichierSource)
+{
+    m_entieres.push_back(FichierSource);
+}
+
 std::vector<Livraison::Cible> Decoupeur::cibles() const
 {
     std::vector<Livraison::Cible> cibles;
@@ -110,6 +115,8 @@ void Decoupeur::couper(Livraison *livraison)
         travaux[bitmap.source].bitmaps.push_back(&bitmap);
         bitmapsEcrits.push_back(bitmap.promesse.get_future());
     }
+    for (const QString &source : m_entieres)
+        travaux[source];
 
     std::atomic<bool> arret = false;
     std::vector<std::thread> fils;

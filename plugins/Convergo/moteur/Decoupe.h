@@ -38,6 +38,10 @@ public:
     // The bitmaps kept since the last call are one button's: progression counts buttons.
     void boutonLu();
 
+    // A picture the project copies as it is: read to its end even when no bitmap is cut from it, so that
+    // a copy of a truncated or damaged picture is refused as a cut from it would be.
+    void lireEntiere(const QString &FichierSource);
+
     // The bitmaps kept, with the size of their files.
     std::vector<Livraison::Cible> cibles() const;
 
@@ -55,5 +59,6 @@ private:
     FacteursEcran m_facteurs;
     qint64 m_octets = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
+    std::vector<QString> m_entieres;
     std::vector<size_t> m_finsBoutons; // per button, the number of bitmaps kept up to its last
 };
