@@ -2,6 +2,7 @@
 
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -37,9 +38,9 @@ bool apercuDeQmb2kel(const QString &chemin)
 void verifierCibleApercu(const QString &fichierQmb, const QString &png, bool forcer)
 {
     struct stat menu, cible;
-    if (::stat(QFile::encodeName(png).constData(), &cible) != 0)
+    if (::stat(octetsDuNom(png).constData(), &cible) != 0)
         return;
-    if (::stat(QFile::encodeName(fichierQmb).constData(), &menu) == 0 && menu.st_dev == cible.st_dev &&
+    if (::stat(octetsDuNom(fichierQmb).constData(), &menu) == 0 && menu.st_dev == cible.st_dev &&
         menu.st_ino == cible.st_ino)
         throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu %1 serait écrit sur le menu %2 lui-même.")
                                              .arg(citer(png), citer(fichierQmb)));
