@@ -3,15 +3,22 @@
 #include "composants/Fabrique.h"
 #include "erreurs/CausesSysteme.h"
 #include "fichiers/DossierDeLaSeconde.h"
+#include "fichiers/NomsLocaux.h"
 #include "lib_tKEL.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cerrno>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 QString RepTempExe()
 {
@@ -22,7 +29,7 @@ namespace {
 
 void creerDossier(const QString &chemin, Acces acces)
 {
-    if (::mkdir(QFile::encodeName(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
+    if (::mkdir(octetsDuNom(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
     // A missing or closed parent is named, not the folder that was to be made in it.
@@ -31,6 +38,34 @@ void creerDossier(const QString &chemin, Acces acces)
         throw erreurSysteme(cause, QStringLiteral("En créant un dossier dans"),
                             QFileInfo(QDir::cleanPath(chemin)).path());
     throw erreurSysteme(cause, QStringLiteral("En créant le dossier"), chemin);
+}
+
+// As QProcess::startDetached, but by bytes: a project path that is not UTF-8 reaches KEL whole. A child
+// starts KEL and ends at once, so that KEL belongs to init and never waits as a zombie of ours.
+bool demarrerDetache(std::vector<QByteArray> arguments)
+{
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0)
+        return false;
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        pid_t kel = 0;
+        const int resultat = ::posix_spawnp(&kel, argv.front(), nullptr, nullptr, argv.data(), environ);
+        const ssize_t ecrit = ::write(tube[1], &resultat, sizeof resultat);
+        ::_exit(ecrit == sizeof resultat ? 0 : 1);
+    }
+    ::close(tube[1]);
+    int resultat = -1;
+    const bool lu = enfant > 0 && ::read(tube[0], &resultat, sizeof resultat) == sizeof resultat;
+    ::close(tube[0]);
+    if (enfant > 0)
+        while (::waitpid(enfant, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    return lu && resultat == 0;
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
@@ -51,7 +86,7 @@ QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &do
 
 void lancerKEL(const QString &cheminKEL, const QString &projet)
 {
-    if (!QProcess::startDetached(cheminKEL, {projet}))
+    if (!demarrerDetache({octetsDuNom(cheminKEL), octetsDuNom(projet)}))
         throw Erreur(Echec::FichierIntrouvable,
                      QStringLiteral("KEL ne peut pas être lancé : %1.").arg(citer(cheminKEL)));
 }
