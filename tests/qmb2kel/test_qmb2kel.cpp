@@ -264,6 +264,8 @@ private Q_SLOTS:
                                << QByteArray("@/arbre/d\xE9/caf\xE9/Titre.kel\n") << QString();
         QTest::newRow("menu absent") << QByteArrayList{"@/absent\xE9.qmb", "@/sortie"} << 1 << QByteArray()
                                      << QStringLiteral("absent\\xE9.qmb");
+        QTest::newRow("aperçu") << QByteArrayList{"--apercu", "@/caf\xE9.png", "@/caf\xE9.qmb"} << 0
+                                << QByteArray() << QString();
     }
     void nomsNonUtf8()
     {
@@ -315,10 +317,14 @@ private Q_SLOTS:
         if (!erreur.isEmpty())
             QVERIFY2(erreurs.contains(erreur), qPrintable(erreurs));
 
-        // Each project where standard output says, under no name of Qt's making.
-        for (const QByteArray &projet : attendue.split(attendue.endsWith('\0') ? '\0' : '\n'))
-            if (!projet.isEmpty())
-                QVERIFY2(::access(projet.constData(), R_OK) == 0, projet.constData());
+        // Each project where standard output says, the preview where it was asked, under no name of Qt's
+        // making.
+        QByteArrayList faits = attendue.split(attendue.endsWith('\0') ? '\0' : '\n');
+        if (arguments.contains("--apercu"))
+            faits << racine + "/caf\xE9.png";
+        for (const QByteArray &fait : std::as_const(faits))
+            if (!fait.isEmpty())
+                QVERIFY2(::access(fait.constData(), R_OK) == 0, fait.constData());
         for (const auto &entree : std::filesystem::recursive_directory_iterator(racine.toStdString()))
             QVERIFY2(entree.path().string().find("\xEF\xBF\xBD") == std::string::npos, entree.path().c_str());
         if (arguments.contains("--rapport"))

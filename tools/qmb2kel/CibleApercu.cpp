@@ -7,16 +7,22 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A PNG file whose chunks before the image data hold our mark.
 bool apercuDeQmb2kel(const QString &chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    QFile fichier;
+    const int fd = ::open(octetsDuNom(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     const QByteArray octets = fichier.read(qint64(64) << 10);
     if (!octets.startsWith("\x89PNG\r\n\x1a\n"))
         return false;
