@@ -5,7 +5,6 @@
 #include "erreurs/Erreur.h"
 #include "fichiers/NomsLocaux.h"
 
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>

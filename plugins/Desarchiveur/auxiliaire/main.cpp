@@ -10,7 +10,6 @@
 #include "extraction/Sanitiseur.h"
 #include "fichiers/NomsLocaux.h"
 
-
 #include <csignal>
 #include <cstdio>
 #include <new>
