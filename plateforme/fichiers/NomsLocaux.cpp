@@ -117,23 +117,23 @@ QString cheminAbsolu(const QString &chemin)
 {
     if (chemin.startsWith(u'/'))
         return QDir::cleanPath(chemin);
-    const std::unique_ptr<char, decltype(&std::free)> courant(::getcwd(nullptr, 0), &std::free);
-    const QString base = courant ? nomDepuisOctets(courant.get()) : QDir::currentPath();
+    // Into a buffer of known size, so that the fortified call checks it.
+    char courant[PATH_MAX];
+    const QString base = ::getcwd(courant, sizeof courant) ? nomDepuisOctets(courant) : QDir::currentPath();
     return QDir::cleanPath(base + u'/' + chemin);
 }
 
 QString cheminReel(const QString &chemin)
 {
-    const std::unique_ptr<char, decltype(&std::free)> reel(
-        ::realpath(octetsDuNom(chemin).constData(), nullptr), &std::free);
-    return reel ? nomDepuisOctets(reel.get()) : QString();
+    char reel[PATH_MAX];
+    return ::realpath(octetsDuNom(chemin).constData(), reel) ? nomDepuisOctets(reel) : QString();
 }
 
 std::vector<EntreeDossier> lireDossier(const QString &dossier)
 {
     std::vector<std::pair<QByteArray, EntreeDossier>> lues;
-    const std::unique_ptr<DIR, decltype(&::closedir)> flux(::opendir(octetsDuNom(dossier).constData()),
-                                                           &::closedir);
+    const auto fermer = [](DIR *flux) { ::closedir(flux); };
+    const std::unique_ptr<DIR, decltype(fermer)> flux(::opendir(octetsDuNom(dossier).constData()), fermer);
     if (!flux)
         return {};
     const int fd = ::dirfd(flux.get());
