@@ -141,13 +141,18 @@ std::vector<EntreeDossier> lireDossier(const QString &dossier)
         const QByteArray nom(entree->d_name);
         if (nom == "." || nom == "..")
             continue;
-        struct stat lien;
-        struct stat cible;
-        if (::fstatat(fd, entree->d_name, &lien, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const bool estLien = S_ISLNK(lien.st_mode);
-        const bool cibleLue = !estLien || ::fstatat(fd, entree->d_name, &cible, 0) == 0;
-        const mode_t mode = !estLien ? lien.st_mode : cibleLue ? cible.st_mode : 0;
+        // The entry's type as the folder gives it, asked of the system only where it does not say.
+        bool estLien = entree->d_type == DT_LNK;
+        mode_t mode = DTTOIF(entree->d_type);
+        struct stat etat;
+        if (entree->d_type == DT_UNKNOWN) {
+            if (::fstatat(fd, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            estLien = S_ISLNK(etat.st_mode);
+            mode = etat.st_mode;
+        }
+        if (estLien)
+            mode = ::fstatat(fd, entree->d_name, &etat, 0) == 0 ? etat.st_mode : 0;
         lues.push_back({nom, {nomDepuisOctets(nom), estLien, S_ISDIR(mode), S_ISREG(mode)}});
     }
     std::sort(lues.begin(), lues.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -71,7 +71,8 @@ private Q_SLOTS:
         QVERIFY(racine.isValid());
         const QByteArray dossier = QFile::encodeName(racine.path()) + "/d\xE9";
         // Qt's removal would not find such names again.
-        const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(dossier.toStdString()); });
+        const auto nettoyage =
+            qScopeGuard([&] { std::filesystem::remove_all(QFile::encodeName(racine.path()).toStdString()); });
         QCOMPARE(::mkdir(dossier.constData(), 0700), 0);
         const int fd =
             ::open((dossier + "/caf\xE9.qmb").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -91,6 +92,15 @@ private Q_SLOTS:
         QCOMPARE(octetsDuNom(cheminReel(detour)),
                  QFile::encodeName(QFileInfo(racine.path()).canonicalFilePath()) + "/d\xE9/caf\xE9.qmb");
         QVERIFY(!existe(nomDossier + QStringLiteral("/caf\uFFFD.qmb")));
+
+        // A link is said to be one, and typed by what it leads to.
+        QCOMPARE(::symlink("d\xE9", (dossier + "/../lien\xE9").constData()), 0);
+        const std::vector<EntreeDossier> racines = lireDossier(QFileInfo(racine.path()).filePath());
+        QCOMPARE(racines.size(), size_t(2));
+        QCOMPARE(octetsDuNom(racines[0].nom), QByteArray("d\xE9"));
+        QVERIFY(racines[0].dossier && !racines[0].lien);
+        QCOMPARE(octetsDuNom(racines[1].nom), QByteArray("lien\xE9"));
+        QVERIFY(racines[1].dossier && racines[1].lien);
     }
 };
 
