@@ -13,12 +13,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 QString RepTempExe()
 {
@@ -40,8 +37,10 @@ void creerDossier(const QString &chemin, Acces acces)
     throw erreurSysteme(cause, QStringLiteral("En créant le dossier"), chemin);
 }
 
-// As QProcess::startDetached, but by bytes: a project path that is not UTF-8 reaches KEL whole. A child
-// starts KEL and ends at once, so that KEL belongs to init and never waits as a zombie of ours.
+// As QProcess::startDetached, but by bytes: a project path that is not UTF-8 reaches KEL whole. KEL is
+// started by a child that ends at once, so that it belongs to init and never waits as a zombie of ours;
+// the pipe, closed by a successful exec, carries the cause of a failed one. Between fork and exec only
+// async-signal-safe calls: the window has threads.
 bool demarrerDetache(std::vector<QByteArray> arguments)
 {
     std::vector<char *> argv;
@@ -53,19 +52,27 @@ bool demarrerDetache(std::vector<QByteArray> arguments)
         return false;
     const pid_t enfant = ::fork();
     if (enfant == 0) {
-        pid_t kel = 0;
-        const int resultat = ::posix_spawnp(&kel, argv.front(), nullptr, nullptr, argv.data(), environ);
-        const ssize_t ecrit = ::write(tube[1], &resultat, sizeof resultat);
-        ::_exit(ecrit == sizeof resultat ? 0 : 1);
+        const pid_t kel = ::fork();
+        if (kel == 0)
+            ::execvp(argv.front(), argv.data());
+        if (kel <= 0) {
+            const int cause = errno;
+            const ssize_t ecrit = ::write(tube[1], &cause, sizeof cause);
+            ::_exit(ecrit == sizeof cause ? 1 : 2);
+        }
+        ::_exit(0);
     }
     ::close(tube[1]);
-    int resultat = -1;
-    const bool lu = enfant > 0 && ::read(tube[0], &resultat, sizeof resultat) == sizeof resultat;
-    ::close(tube[0]);
-    if (enfant > 0)
+    int cause = 0;
+    ssize_t lu = -1;
+    if (enfant > 0) {
+        while ((lu = ::read(tube[0], &cause, sizeof cause)) < 0 && errno == EINTR) {
+        }
         while (::waitpid(enfant, nullptr, 0) < 0 && errno == EINTR) {
         }
-    return lu && resultat == 0;
+    }
+    ::close(tube[0]);
+    return enfant > 0 && lu == 0;
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
