@@ -1,7 +1,8 @@
 #include "Auxiliaire.h"
 
+#include "fichiers/NomsLocaux.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
@@ -16,7 +17,7 @@ QString dossierDesBibliotheques()
     Dl_info info = {};
     if (::dladdr(reinterpret_cast<void *>(&repere), &info) == 0 || !info.dli_fname)
         return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+    return QFileInfo(nomDepuisOctets(info.dli_fname)).canonicalPath();
 }
 
 } // namespace

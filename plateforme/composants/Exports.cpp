@@ -2,6 +2,7 @@
 
 #include "Registre.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QFileInfo>
 
@@ -15,7 +16,7 @@ int inscrireModule(const QStringList &classes, const void *adresseDansModule)
     if (dladdr(adresseDansModule, &info) == 0 || !info.dli_fname)
         return static_cast<int>(Echec::BibliothequeIntrouvable);
     try {
-        Registre::inscrire(classes, QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
+        Registre::inscrire(classes, QFileInfo(nomDepuisOctets(info.dli_fname)).absoluteFilePath());
         return 0;
     } catch (...) {
         return erreurEnCours().numero();

@@ -1,11 +1,16 @@
 #include "Catalogue.h"
 
+#include "fichiers/NomsLocaux.h"
+
 QString visible(const QString &texte)
 {
     QString resultat;
     resultat.reserve(texte.size());
-    for (const QChar c : texte) {
-        if (c.category() != QChar::Other_Control)
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (estOctetEchappe(c) && (i == 0 || !texte[i - 1].isHighSurrogate()))
+            resultat += QStringLiteral("\\x") + QString::number(c.unicode() & 0xFF, 16).toUpper();
+        else if (c.category() != QChar::Other_Control)
             resultat += c;
         else if (c == u'\t')
             resultat += QStringLiteral("\\t");

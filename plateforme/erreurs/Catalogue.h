@@ -53,7 +53,7 @@ enum class Echec : int
 
 // A name between French quotation marks, as every error text shows it: « name ». Control characters
 // (tab, line ends, ESC, BEL...) are shown escaped, \t, \n, \r or \xNN, never sent raw to a terminal
-// or a box.
+// or a box; so is a byte of a file name that is not UTF-8 (NomsLocaux), \xE9.
 PLATEFORME_EXPORT QString citer(const QString &nom);
 
 // Text from a menu made visible as citer shows it, without the quotation marks.

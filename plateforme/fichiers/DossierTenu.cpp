@@ -1,8 +1,7 @@
 #include "DossierTenu.h"
 
+#include "NomsLocaux.h"
 #include "SuppressionArbre.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <dirent.h>
@@ -40,7 +39,7 @@ DossierTenu::~DossierTenu()
 bool DossierTenu::creer(const QString &chemin)
 {
     retirer();
-    const QByteArray nom = QFile::encodeName(chemin);
+    const QByteArray nom = octetsDuNom(chemin);
     if (::mkdir(nom.constData(), ModeEnCreation) != 0)
         return false;
     const int verrou = ouvrirDossier(AT_FDCWD, nom.constData());
@@ -70,7 +69,7 @@ void DossierTenu::retirer()
 
 int retirerAbandonnes(const QString &dossier, const std::function<bool(QByteArrayView nom)> &desNotres)
 {
-    const int parent = ouvrirDossier(AT_FDCWD, QFile::encodeName(dossier).constData());
+    const int parent = ouvrirDossier(AT_FDCWD, octetsDuNom(dossier).constData());
     if (parent < 0)
         return 0;
     std::vector<QByteArray> candidats;

@@ -1,9 +1,9 @@
 #include "EcritureAtomique.h"
 
 #include "FichierTemporaire.h"
+#include "NomsLocaux.h"
 #include "erreurs/Erreur.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 
 int ouvrirSource(const QString &source)
 {
-    const int entree = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int entree = ::open(octetsDuNom(source).constData(), O_RDONLY | O_CLOEXEC);
     if (entree < 0)
         throw Erreur(Echec::FichierIntrouvable, source);
     struct stat etat;

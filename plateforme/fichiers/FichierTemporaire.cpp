@@ -1,9 +1,9 @@
 #include "FichierTemporaire.h"
 
+#include "NomsLocaux.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/CausesSysteme.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -36,10 +36,10 @@ QByteArray debutDuNom(const QByteArray &cible)
 
 Erreur erreurEcriture(int cause, const QString &chemin)
 {
-    const QFileInfo dossier(QFileInfo(chemin).path());
-    if (!dossier.isDir())
+    const QString dossier = QFileInfo(chemin).path();
+    if (!estDossier(dossier))
         cause = ENOENT;
-    else if (echecDe(cause) != Echec::DisquePlein && !dossier.isWritable())
+    else if (echecDe(cause) != Echec::DisquePlein && ::access(octetsDuNom(dossier).constData(), W_OK) != 0)
         cause = EACCES;
     return erreurSysteme(cause, QStringLiteral("En écrivant"), chemin);
 }
@@ -51,12 +51,12 @@ void echouerEcriture(int cause, const QString &chemin)
 
 void verifierCible(const QString &chemin, bool lienRefuse)
 {
-    const QByteArray local = QFile::encodeName(chemin);
+    const QByteArray local = octetsDuNom(chemin);
     struct stat lien;
     if (::lstat(local.constData(), &lien) != 0) {
         if (errno != ENOENT)
             echouerEcriture(errno, chemin);
-        if (!QFileInfo(QFileInfo(chemin).path()).isDir())
+        if (!estDossier(QFileInfo(chemin).path()))
             throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
         return;
     }
@@ -76,7 +76,7 @@ QByteArray nomTemporaireVoisin(const QByteArray &cible)
 }
 
 FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille)
-    : m_cible(cible), m_cibleLocale(QFile::encodeName(cible))
+    : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
 {
     verifierCible(cible, lienRefuse);
     // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.

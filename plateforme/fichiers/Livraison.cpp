@@ -3,10 +3,9 @@
 #include "Durabilite.h"
 #include "EcritureAtomique.h"
 #include "FichierTemporaire.h"
+#include "NomsLocaux.h"
 #include "erreurs/Catalogue.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -25,7 +24,7 @@ namespace {
 
 QByteArray dossierDe(const QString &chemin)
 {
-    return QFile::encodeName(QFileInfo(chemin).path());
+    return octetsDuNom(QFileInfo(chemin).path());
 }
 
 bool sansOptionsDeRenommage(int cause)
@@ -112,22 +111,22 @@ Livraison::~Livraison()
 
 void Livraison::creerDossier(const QString &dossier)
 {
-    const QString absolu = QDir::cleanPath(QFileInfo(dossier).absoluteFilePath());
+    const QString absolu = cheminAbsolu(dossier);
     std::vector<QString> manquants;
-    for (QString chemin = absolu; !QFileInfo::exists(chemin) && chemin != QFileInfo(chemin).path();
+    for (QString chemin = absolu; !existe(chemin) && chemin != QFileInfo(chemin).path();
          chemin = QFileInfo(chemin).path())
         manquants.insert(manquants.begin(), chemin);
     for (const QString &chemin : manquants) {
         // One level at a time, each recorded once made: a folder that another program made meanwhile is
         // not ours to remove.
-        if (::mkdir(QFile::encodeName(chemin).constData(), 0777) == 0)
+        if (::mkdir(octetsDuNom(chemin).constData(), 0777) == 0)
             m_dossiers.push_back(chemin);
-        else if (errno != EEXIST || !QFileInfo(chemin).isDir())
+        else if (errno != EEXIST || !estDossier(chemin))
             throw Erreur(
                 Echec::CheminIntrouvable,
                 QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
     }
-    if (!QFileInfo(absolu).isDir())
+    if (!estDossier(absolu))
         throw Erreur(Echec::CheminIntrouvable,
                      QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
 }
@@ -145,7 +144,7 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
     for (const Cible &cible : cibles) {
         verifierCible(cible.chemin, true);
         const QString dossier = QFileInfo(cible.chemin).path();
-        const QByteArray local = QFile::encodeName(dossier);
+        const QByteArray local = octetsDuNom(dossier);
         struct stat etat;
         struct statvfs systeme;
         if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
@@ -227,7 +226,7 @@ Livraison::Fichier Livraison::ouvrir(const QString &chemin, qint64 taille)
 // the temporary name until the delivery is over. A file system that knows neither moves it aside first.
 std::optional<Erreur> Livraison::nommer(Entree &entree)
 {
-    const QByteArray cible = QFile::encodeName(entree.cible);
+    const QByteArray cible = octetsDuNom(entree.cible);
     const char *temporaire = entree.temporaire.constData();
     int cause = 0;
     if (::renameat2(AT_FDCWD, temporaire, AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0) {
@@ -271,7 +270,7 @@ void Livraison::defaire(Entree &entree)
 {
     if (entree.abandonne)
         return;
-    const QByteArray cible = QFile::encodeName(entree.cible);
+    const QByteArray cible = octetsDuNom(entree.cible);
     if (!entree.nomme) {
         // Kept when the run's failures leave what was written, as long as it takes no other file's place.
         if (m_siEchec == SiEchec::GarderNouveaux && entree.complet && !entree.projet &&
@@ -305,7 +304,7 @@ void Livraison::reprendre()
     m_entrees.clear();
     // Only while empty: a file put there by another program meanwhile keeps its folder.
     for (auto dossier = m_dossiers.rbegin(); dossier != m_dossiers.rend(); ++dossier)
-        if (::rmdir(QFile::encodeName(*dossier).constData()) != 0)
+        if (::rmdir(octetsDuNom(*dossier).constData()) != 0)
             break;
     m_dossiers.clear();
     m_livree = true;
@@ -377,7 +376,7 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
         for (const auto &[dossier, proprietaires] : dossiers) {
             if (causes[k])
                 for (const size_t l : proprietaires)
-                    echouer(l, erreurEcriture(causes[k], QFile::decodeName(dossier)));
+                    echouer(l, erreurEcriture(causes[k], nomDepuisOctets(dossier)));
             ++k;
         }
     };

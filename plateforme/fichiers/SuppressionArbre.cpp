@@ -1,7 +1,7 @@
 #include "SuppressionArbre.h"
 
-#include <QDir>
-#include <QFile>
+#include "NomsLocaux.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -169,16 +169,16 @@ bool supprimerArbre(int parent, const QByteArray &nom)
 
 bool supprimerArbre(const QString &chemin)
 {
-    const QFileInfo info(QDir::cleanPath(chemin));
-    const QByteArray dossier = QFile::encodeName(info.absolutePath());
+    const QFileInfo info(cheminAbsolu(chemin));
+    const QByteArray dossier = octetsDuNom(info.absolutePath());
     const int parent = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent >= 0) {
-        const bool fait = supprimerArbre(parent, QFile::encodeName(info.fileName()));
+        const bool fait = supprimerArbre(parent, octetsDuNom(info.fileName()));
         ::close(parent);
         if (fait)
             return true;
     }
     // Out of file descriptors, the walk cannot start; an empty folder, the common case then, needs none.
-    const QByteArray complet = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray complet = octetsDuNom(info.absoluteFilePath());
     return ::rmdir(complet.constData()) == 0 || errno == ENOENT;
 }

@@ -1,23 +1,30 @@
 // Passerel's two conversions end to end, through the real components registered in the private
 // configuration folder: the folders made, the boxes shown, KEL started (a stand-in) or not.
 
+#include "Appel.h"
 #include "Banc.h"
 #include "Essai.h"
 #include "Form1.h"
+#include "ListeDossiers.h"
 #include "ecran/FacteursEcran.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -313,6 +320,23 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(secours + QStringLiteral("Sans nom/Menu.kel")));
     }
 
+    // KEL's program gone since it was detected: a second box says so, after the success.
+    void kelIntrouvable()
+    {
+        ecrireReglagesKEL(m_kel->dossier(), QStringLiteral("parti"));
+        BoiteEnregistree boite;
+        boite.reponse = Reponse::Oui;
+        const auto fenetre = ouvrir();
+        taper(*fenetre, "Text2", m_qmb);
+        taper(*fenetre, "Text3", m_sorties);
+        taper(*fenetre, "Text4", QStringLiteral("KEL parti"));
+        cliquer(*fenetre, "Command6");
+        QCOMPARE(boite.demandes.size(), 2);
+        QCOMPARE(boite.demandes[1].icone, Icone::Erreur);
+        QVERIFY2(boite.demandes[1].texte.contains(QStringLiteral("KEL ne peut pas être lancé")),
+                 qPrintable(boite.demandes[1].texte));
+    }
+
     // The project made through the window and the one made by the command line are the same bytes.
     void memesOctetsQueQmb2kel()
     {
@@ -340,6 +364,57 @@ private Q_SLOTS:
         for (const QString &fichier : fichiers)
             QVERIFY2(lireFichier(parPasserel + u'/' + fichier) == lireFichier(parQmb2kel + u'/' + fichier),
                      qPrintable(fichier));
+    }
+    // "passerel caf\xE9.qmb" from a file manager: the name shows escaped in its box, the folder panel lists
+    // and opens a folder named by such bytes, and the project lands under exactly those bytes.
+    void nomsNonUtf8()
+    {
+        BoiteEnregistree boite;
+        boite.reponse = Reponse::Oui;
+        const QByteArray racine = QFile::encodeName(m_bac.filePath(QStringLiteral("octets")));
+        QVERIFY(QDir().mkpath(QFile::decodeName(racine)));
+        // Qt's removal would not find such names again.
+        const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(racine.toStdString()); });
+        ecrireMenu(QFile::decodeName(racine + "/menu.qmb"));
+        QCOMPARE(std::rename((racine + "/menu.qmb").constData(), (racine + "/caf\xE9.qmb").constData()), 0);
+        QCOMPARE(::mkdir((racine + "/d\xE9").constData(), 0700), 0);
+        QByteArray programme("passerel"), argument(racine + "/caf\xE9.qmb");
+        char *argv[] = {programme.data(), argument.data(), nullptr};
+        const Appel appel = lireAppel(2, argv);
+        QCOMPARE(appel.quoi, Appel::Quoi::Fenetre);
+
+        const auto fenetre = ouvrir();
+        fenetre->proposerFichier(appel.fichier);
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text2")->text(),
+                 QFile::decodeName(racine) + QStringLiteral("/caf\\xE9.qmb"));
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        auto *dossiers = controle<ListeDossiers>(*fenetre, "Dir1");
+        QVERIFY(dossiers->setChemin(QFile::decodeName(racine)));
+        const QList<QListWidgetItem *> lignes =
+            dossiers->findItems(QStringLiteral("d\\xE9"), Qt::MatchExactly);
+        QCOMPARE(lignes.size(), 1);
+        QTest::mouseClick(dossiers->viewport(), Qt::LeftButton, {},
+                          dossiers->visualItemRect(lignes[0]).center());
+        QTest::keyClick(dossiers, Qt::Key_Return);
+        QCOMPARE(octetsDuNom(dossiers->chemin()), racine + "/d\xE9");
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command7"), Qt::LeftButton);
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text3")->text(),
+                 QFile::decodeName(racine) + QStringLiteral("/d\\xE9"));
+        auto *nom = controle<QLineEdit>(*fenetre, "Text4");
+        QTest::mouseClick(nom, Qt::LeftButton);
+        QTest::keyClick(nom, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nom, QStringLiteral("Projet"));
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command6"), Qt::LeftButton);
+
+        QCOMPARE(boite.demandes.size(), 1);
+        QVERIFY2(boite.demandes[0].texte.startsWith(Reussite), qPrintable(boite.demandes[0].texte));
+        const QByteArray projet = racine + "/d\xE9/Projet/Menu.kel";
+        QVERIFY(::access(projet.constData(), R_OK) == 0);
+        // KEL got the same bytes, which its journal holds as they came.
+        QCOMPARE(m_kel->appels(1).size(), 1);
+        QCOMPARE(lireFichier(m_kel->dossier() + QStringLiteral("journal")), projet + '\n');
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text3")->text(),
+                 QFile::decodeName(racine) + QStringLiteral("/d\\xE9/"));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "Rapport.h"
 #include "erreurs/Erreur.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -36,6 +37,7 @@
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,39 +244,92 @@ private Q_SLOTS:
                  qPrintable(erreurs));
     }
 
-    // A name in an old code page cannot go through Qt's text unchanged: it is refused, shown as it is, and
-    // nothing is made under another name.
-    void nomNonUtf8_data()
+    // A name in an old code page keeps its bytes from the command line to the disk and to standard output:
+    // the menu is found, the folders are made under that name, the tree keeps it, the report holds it, and
+    // a message shows it escaped.
+    void nomsNonUtf8_data()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("sortie");
-        QTest::newRow("menu") << QStringLiteral("$1/caf\\351.qmb") << QStringLiteral("$1/sortie");
-        QTest::newRow("dossier de sortie") << QStringLiteral(CHEMIN_EXEMPLE) << QStringLiteral("$1/caf\\351");
+        QTest::addColumn<QByteArrayList>("arguments"); // "@" stands for the test's folder
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("sortie");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("menu") << QByteArrayList{"@/caf\xE9.qmb", "@/sortie"} << 0
+                              << QByteArray("@/sortie/Titre.kel\n") << QString();
+        QTest::newRow("dossier de sortie") << QByteArrayList{"@/menu.qmb", "@/caf\xE9"} << 0
+                                           << QByteArray("@/caf\xE9/Titre.kel\n") << QString();
+        QTest::newRow("dossier dérivé, -0, rapport")
+            << QByteArrayList{"-0", "--rapport", "@/rapport.csv", "-o", "@/lot", "@/caf\xE9.qmb"} << 0
+            << QByteArray("@/lot/caf\xE9/Titre.kel\0", 21) << QString();
+        QTest::newRow("arbre") << QByteArrayList{"-r", "-o", "@/arbre", "@/menus"} << 0
+                               << QByteArray("@/arbre/d\xE9/caf\xE9/Titre.kel\n") << QString();
+        QTest::newRow("menu absent") << QByteArrayList{"@/absent\xE9.qmb", "@/sortie"} << 1 << QByteArray()
+                                     << QStringLiteral("absent\\xE9.qmb");
+        QTest::newRow("aperçu") << QByteArrayList{"--apercu", "@/caf\xE9.png", "@/caf\xE9.qmb"} << 0
+                                << QByteArray() << QString();
     }
-    void nomNonUtf8()
+    void nomsNonUtf8()
     {
-        QFETCH(QString, menu);
-        QFETCH(QString, sortie);
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(int, code);
+        QFETCH(QByteArray, sortie);
+        QFETCH(QString, erreur);
         QTemporaryDir dossier;
-        const QByteArray qmb = QFile::encodeName(dossier.path()) + "/caf\xE9.qmb";
-        std::FILE *flux = std::fopen(qmb.constData(), "wb");
-        QVERIFY(flux);
-        std::fclose(flux);
-        // Only a shell's printf hands the program bytes that are not UTF-8.
-        QProcess shell;
-        shell.start(
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"),
-             QStringLiteral("exec \"$0\" \"$(printf \"%1\")\" \"$(printf \"%2\")\"").arg(menu, sortie),
-             QStringLiteral(CHEMIN_QMB2KEL), dossier.path()});
-        QVERIFY(shell.waitForFinished(60000));
-        QCOMPARE(shell.exitCode(), 1);
-        const QString erreurs = QString::fromUtf8(shell.readAllStandardError());
-        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°52 : ")), qPrintable(erreurs));
-        QVERIFY2(erreurs.contains(QStringLiteral("caf\\xE9")), qPrintable(erreurs));
-        // Counted by bytes: Qt's listing would not tell two such names apart.
-        const std::filesystem::directory_iterator contenu(QFile::encodeName(dossier.path()).toStdString());
-        QCOMPARE(std::distance(std::filesystem::begin(contenu), std::filesystem::end(contenu)), 1);
+        const QByteArray racine = QFile::encodeName(dossier.path());
+        // Qt's removal would not find such names again.
+        const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(racine.toStdString()); });
+        const QByteArray contenu = menu(QStringLiteral("Titre"), 2);
+        const auto poser = [&](const QByteArray &chemin) {
+            QFile fichier;
+            const int fd = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0 && fichier.open(fd, QIODevice::WriteOnly, QFile::AutoCloseHandle));
+            QCOMPARE(fichier.write(contenu), contenu.size());
+        };
+        poser(racine + "/caf\xE9.qmb");
+        poser(racine + "/menu.qmb");
+        QCOMPARE(::mkdir((racine + "/menus").constData(), 0700), 0);
+        QCOMPARE(::mkdir((racine + "/menus/d\xE9").constData(), 0700), 0);
+        poser(racine + "/menus/d\xE9/caf\xE9.qmb");
+
+        // QProcess would hand the program its arguments through Qt's text: started by bytes.
+        std::vector<QByteArray> octets{CHEMIN_QMB2KEL};
+        for (const QByteArray &argument : arguments)
+            octets.push_back(QByteArray(argument).replace('@', racine));
+        std::vector<char *> argv;
+        for (QByteArray &argument : octets)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const QByteArray fichierSortie = racine + "/stdout", fichierErreurs = racine + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fichierSortie.constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fichierErreurs.constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        QCOMPARE(posix_spawn(&pid, CHEMIN_QMB2KEL, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int etat = 0;
+        QCOMPARE(::waitpid(pid, &etat, 0), pid);
+        const QString erreurs = QString::fromUtf8(lireFichier(QFile::decodeName(fichierErreurs)));
+        QVERIFY2(WIFEXITED(etat) && WEXITSTATUS(etat) == code, qPrintable(erreurs));
+        const QByteArray attendue = QByteArray(sortie).replace('@', racine);
+        QCOMPARE(lireFichier(QFile::decodeName(fichierSortie)), attendue);
+        if (!erreur.isEmpty())
+            QVERIFY2(erreurs.contains(erreur), qPrintable(erreurs));
+
+        // Each project where standard output says, the preview where it was asked, under no name of Qt's
+        // making.
+        QByteArrayList faits = attendue.split(attendue.endsWith('\0') ? '\0' : '\n');
+        if (arguments.contains("--apercu"))
+            faits << racine + "/caf\xE9.png";
+        for (const QByteArray &fait : std::as_const(faits))
+            if (!fait.isEmpty())
+                QVERIFY2(::access(fait.constData(), R_OK) == 0, fait.constData());
+        for (const auto &entree : std::filesystem::recursive_directory_iterator(racine.toStdString()))
+            QVERIFY2(entree.path().string().find("\xEF\xBF\xBD") == std::string::npos, entree.path().c_str());
+        if (arguments.contains("--rapport"))
+            QVERIFY(lireFichier(QFile::decodeName(racine + "/rapport.csv"))
+                        .contains(racine + "/caf\xE9.qmb,converti," + racine + "/lot/caf\xE9/Titre.kel,"));
     }
 
     void refus_data()
@@ -662,7 +717,8 @@ private Q_SLOTS:
 
         Arret::installer();
         TerminalDeclencheur terminal(QStringLiteral("[2/2] %1 : 3/").arg(second), SIGINT);
-        QString sortie;
+        QBuffer sortie;
+        sortie.open(QIODevice::WriteOnly);
         QTextStream fluxSortie(&sortie), fluxTerminal(&terminal);
         // Wide enough for the whole of the temporary paths.
         CompteRendu compteRendu({true, false, true, 1000, 2}, fluxSortie, fluxTerminal);
@@ -678,7 +734,7 @@ private Q_SLOTS:
         QCOMPARE(rapport.count('\n'), 2);
         QVERIFY(rapport.contains(",converti," + (parent + QStringLiteral("/premier/Premier.kel")).toUtf8()));
         QCOMPARE(recu, SIGINT);
-        QCOMPARE(sortie, parent + QStringLiteral("/premier/Premier.kel\n"));
+        QCOMPARE(sortie.data(), (parent + QStringLiteral("/premier/Premier.kel\n")).toUtf8());
         QCOMPARE(arbre(parent + QStringLiteral("/premier")), arbre(reference));
         QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("premier")});
@@ -1037,7 +1093,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, enPlace);
         QFETCH(QString, erreurs);
-        QString sortie, texteErreurs;
+        QBuffer sortie;
+        sortie.open(QIODevice::WriteOnly);
+        QString texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
         CompteRendu compte({enPlace, false, true, 80, 2}, fluxSortie, fluxErreurs);
         std::vector<MenuLot> menus(2);
@@ -1051,11 +1109,11 @@ private Q_SLOTS:
         menus[0].issue = MenuLot::Issue::Echec;
         menus[0].erreur = Erreur(Echec::ArchiveIllisible);
         compte.echec(menus[0].fichier, *menus[0].erreur);
-        QCOMPARE(sortie, QString());
+        QCOMPARE(sortie.data(), QByteArray());
         compte.effacer();
         compte.projets(menus, false);
         compte.bilan(menus, false);
-        QCOMPARE(sortie, QStringLiteral("/p/b/B.kel\n"));
+        QCOMPARE(sortie.data(), QByteArray("/p/b/B.kel\n"));
         QCOMPARE(texteErreurs, erreurs);
         if (!enPlace)
             QVERIFY(!texteErreurs.contains(u'\033') && !texteErreurs.contains(u'\r'));

@@ -2,20 +2,27 @@
 
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A PNG file whose chunks before the image data hold our mark.
 bool apercuDeQmb2kel(const QString &chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    QFile fichier;
+    const int fd = ::open(octetsDuNom(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     const QByteArray octets = fichier.read(qint64(64) << 10);
     if (!octets.startsWith("\x89PNG\r\n\x1a\n"))
         return false;
@@ -37,9 +44,9 @@ bool apercuDeQmb2kel(const QString &chemin)
 void verifierCibleApercu(const QString &fichierQmb, const QString &png, bool forcer)
 {
     struct stat menu, cible;
-    if (::stat(QFile::encodeName(png).constData(), &cible) != 0)
+    if (::stat(octetsDuNom(png).constData(), &cible) != 0)
         return;
-    if (::stat(QFile::encodeName(fichierQmb).constData(), &menu) == 0 && menu.st_dev == cible.st_dev &&
+    if (::stat(octetsDuNom(fichierQmb).constData(), &menu) == 0 && menu.st_dev == cible.st_dev &&
         menu.st_ino == cible.st_ino)
         throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu %1 serait écrit sur le menu %2 lui-même.")
                                              .arg(citer(png), citer(fichierQmb)));

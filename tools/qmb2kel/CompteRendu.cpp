@@ -1,6 +1,9 @@
 #include "CompteRendu.h"
 
 #include "erreurs/Catalogue.h"
+#include "fichiers/NomsLocaux.h"
+
+#include <QFileDevice>
 
 #include <QTextStream>
 
@@ -57,15 +60,15 @@ void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
 void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
 {
     const std::lock_guard verrou(m_verrou);
+    // As the system names them: a path that is not UTF-8 keeps its bytes.
+    QByteArray liste;
     for (const MenuLot &menu : menus)
-        if (menu.issue == MenuLot::Issue::Converti) {
-            m_sortie << menu.projet;
-            if (nul)
-                m_sortie << QChar(0);
-            else
-                m_sortie << u'\n';
-        }
+        if (menu.issue == MenuLot::Issue::Converti)
+            liste += octetsDuNom(menu.projet) + (nul ? '\0' : '\n');
     m_sortie.flush();
+    m_sortie.device()->write(liste);
+    if (auto *fichier = qobject_cast<QFileDevice *>(m_sortie.device()))
+        fichier->flush();
 }
 
 void CompteRendu::reponses(const std::vector<MenuLot> &menus)

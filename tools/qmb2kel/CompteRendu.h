@@ -34,7 +34,7 @@ public:
     // As it happens, before the summary names it again.
     void echec(const QString &fichier, const Erreur &erreur);
     // The projects converted are on disk: their paths in the order of the menus, each ended by a line
-    // feed or, with nul, a NUL byte.
+    // feed or, with nul, a NUL byte. Written to the device under the output stream, as bytes.
     void projets(const std::vector<MenuLot> &menus, bool nul);
     // For a check, each menu's answer on standard output, "FICHIER : OK" or its failure.
     void reponses(const std::vector<MenuLot> &menus);

@@ -7,8 +7,8 @@
 #include "ServiceConversion.h"
 #include "Textes.h"
 #include "fichiers/Livraison.h"
+#include "fichiers/NomsLocaux.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -38,7 +38,7 @@ QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi
         Limites limites;
         limites.arret = Arret::descripteur();
         return convertir({[limites] { return creerDesarchiveur(limites); }, espace, lancer},
-                         QFileInfo(fichierQmb).absoluteFilePath(), dossierSortie);
+                         cheminAbsolu(fichierQmb), dossierSortie);
     } catch (...) {
         // A signal may end the run through another failure first, an unpacking cut short for one.
         if (const int signal = Arret::signalRecu())
@@ -57,7 +57,7 @@ QString ecrire(const QString &fichierQmb, const QString &dossierSortie, const Re
 {
     livraison.creerDossier(dossierSortie);
     SuiviConversion suivi(regles(reglages, true), progression, avertissement);
-    return executer(fichierQmb, QFileInfo(dossierSortie).absoluteFilePath(), suivi, reglages,
+    return executer(fichierQmb, cheminAbsolu(dossierSortie), suivi, reglages,
                     {Portee::Ecrire, &livraison, {}});
 }
 
@@ -87,7 +87,7 @@ void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, co
     Arret::verifier();
     const bool dossier = !dossierSortie.isEmpty();
     SuiviConversion suivi(regles(reglages, dossier), progression, avertissement);
-    executer(fichierQmb, dossier ? QFileInfo(dossierSortie).absoluteFilePath() : QString(), suivi, reglages,
+    executer(fichierQmb, dossier ? cheminAbsolu(dossierSortie) : QString(), suivi, reglages,
              {Portee::Verifier, nullptr, {}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Options.h"
 #include "erreurs/Catalogue.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,15 +17,15 @@ const QString Extension = QStringLiteral(".qmb");
 void parcourir(const QString &dossier, const QString &nomDossier, const QString &relatif,
                std::vector<std::pair<QString, QString>> &trouves)
 {
-    const QDir repertoire(dossier);
-    for (const QString &nom :
-         repertoire.entryList({QStringLiteral("*") + Extension}, QDir::Files | QDir::Hidden, QDir::Name))
-        trouves.emplace_back(QDir::cleanPath(nomDossier + u'/' + nom),
-                             relatif.isEmpty() ? QString() : relatif);
-    for (const QString &sous : repertoire.entryList(
-             QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name))
-        parcourir(repertoire.filePath(sous), nomDossier + u'/' + sous,
-                  relatif.isEmpty() ? sous : relatif + u'/' + sous, trouves);
+    // Read by bytes: a name that is not UTF-8 keeps them, in the folder made for it too.
+    const std::vector<EntreeDossier> entrees = lireDossier(dossier);
+    for (const EntreeDossier &entree : entrees)
+        if (entree.fichier && entree.nom.endsWith(Extension, Qt::CaseInsensitive))
+            trouves.emplace_back(QDir::cleanPath(nomDossier + u'/' + entree.nom), relatif);
+    for (const EntreeDossier &entree : entrees)
+        if (entree.dossier && !entree.lien)
+            parcourir(dossier + u'/' + entree.nom, nomDossier + u'/' + entree.nom,
+                      relatif.isEmpty() ? entree.nom : relatif + u'/' + entree.nom, trouves);
 }
 
 QString nomsVisibles(const QStringList &noms)
@@ -40,7 +41,7 @@ QString nomsVisibles(const QStringList &noms)
 QString nomDossierProjet(const QString &fichierQmb)
 {
     // Cleaned first, so that "..", "." or a trailing "/" never name a folder outside the parent.
-    const QString nom = QFileInfo(QDir::cleanPath(QFileInfo(fichierQmb).absoluteFilePath())).fileName();
+    const QString nom = QFileInfo(cheminAbsolu(fichierQmb)).fileName();
     if (nom.size() > Extension.size() && nom.endsWith(Extension, Qt::CaseInsensitive))
         return nom.chopped(Extension.size());
     return nom;
@@ -51,8 +52,7 @@ std::vector<MenuLot> planifierLot(const QStringList &arguments, const QString &p
     // Each menu as named, and its folder below its argument.
     std::vector<std::pair<QString, QString>> trouves;
     for (const QString &argument : arguments) {
-        const QFileInfo info(argument);
-        if (!info.isDir()) {
+        if (!estDossier(argument)) {
             trouves.emplace_back(argument, QString());
             continue;
         }
@@ -64,13 +64,13 @@ std::vector<MenuLot> planifierLot(const QStringList &arguments, const QString &p
 
     std::vector<MenuLot> menus;
     menus.reserve(trouves.size());
-    const QDir dossierParent(parent.isEmpty() ? QString() : QFileInfo(parent).absoluteFilePath());
+    const QDir dossierParent(parent.isEmpty() ? QString() : cheminAbsolu(parent));
     QHash<QString, qsizetype> fichiersVus;
     QHash<QString, QList<qsizetype>> parDossier;
     for (const auto &[fichier, relatif] : trouves) {
         MenuLot &menu = menus.emplace_back();
         menu.fichier = fichier;
-        const QString reel = QFileInfo(fichier).canonicalFilePath();
+        const QString reel = cheminReel(fichier);
         if (!reel.isEmpty()) {
             if (const auto premier = fichiersVus.constFind(reel); premier != fichiersVus.cend()) {
                 menu.issue = MenuLot::Issue::Ignore;
@@ -98,7 +98,7 @@ std::vector<MenuLot> planifierLot(const QStringList &arguments, const QString &p
         // Case-blind disks fold names, and a link or such a disk may give two names to one folder.
         const qsizetype rang = qsizetype(menus.size() - 1);
         parDossier[menu.dossier.toCaseFolded()] << rang;
-        if (const QString dossierReel = QFileInfo(menu.dossier).canonicalFilePath();
+        if (const QString dossierReel = cheminReel(menu.dossier);
             !dossierReel.isEmpty() && dossierReel.toCaseFolded() != menu.dossier.toCaseFolded())
             parDossier[dossierReel.toCaseFolded()] << rang;
     }
@@ -125,19 +125,18 @@ std::vector<MenuLot> planifierLot(const QStringList &arguments, const QString &p
 
 std::optional<Erreur> refusParent(const QString &parent)
 {
-    QString chemin = QDir::cleanPath(QFileInfo(parent).absoluteFilePath());
-    while (!QFileInfo(chemin).exists() && chemin != QFileInfo(chemin).path())
+    QString chemin = cheminAbsolu(parent);
+    while (!existe(chemin) && chemin != QFileInfo(chemin).path())
         chemin = QFileInfo(chemin).path();
-    const QFileInfo existant(chemin);
     const auto refus = [&](const QString &cause) {
         return Erreur(Echec::CheminIntrouvable,
                       QStringLiteral("Le dossier de sortie %1 ne peut pas être créé "
                                      "ni écrit : %2.")
                           .arg(citer(parent), cause));
     };
-    if (!existant.isDir())
+    if (!estDossier(chemin))
         return refus(QStringLiteral("%1 n'est pas un dossier").arg(citer(chemin)));
-    if (::access(QFile::encodeName(chemin).constData(), W_OK | X_OK) != 0)
+    if (::access(octetsDuNom(chemin).constData(), W_OK | X_OK) != 0)
         return refus(QStringLiteral("%1 n'est pas accessible en écriture").arg(citer(chemin)));
     return std::nullopt;
 }

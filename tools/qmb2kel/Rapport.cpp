@@ -1,16 +1,17 @@
 #include "Rapport.h"
 
 #include "fichiers/EcritureAtomique.h"
+#include "fichiers/NomsLocaux.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 
 namespace {
 
-QString champ(const QString &texte)
+QByteArray champ(const QByteArray &octets)
 {
-    if (!texte.contains(u',') && !texte.contains(u'"') && !texte.contains(u'\n') && !texte.contains(u'\r'))
-        return texte;
-    return u'"' + QString(texte).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    if (!octets.contains(',') && !octets.contains('"') && !octets.contains('\n') && !octets.contains('\r'))
+        return octets;
+    return '"' + QByteArray(octets).replace('"', "\"\"") + '"';
 }
 
 QString issue(MenuLot::Issue issue)
@@ -34,23 +35,23 @@ QString issue(MenuLot::Issue issue)
 
 QByteArray rapportCsv(const std::vector<MenuLot> &menus)
 {
-    QString texte = QStringLiteral("menu,resultat,projet,erreur,message,boutons,millisecondes\r\n");
+    QByteArray texte = "menu,resultat,projet,erreur,message,boutons,millisecondes\r\n";
     for (const MenuLot &menu : menus) {
         if (menu.issue == MenuLot::Issue::EnAttente)
             continue;
         const bool echec = menu.issue == MenuLot::Issue::Echec;
-        const QStringList champs = {
-            champ(menu.fichier),
-            issue(menu.issue),
-            champ(menu.projet),
-            echec ? QString::number(menu.erreur->numero()) : QString(),
-            menu.erreur ? champ(menu.erreur->description()) : QString(),
-            menu.boutons > 0 ? QString::number(menu.boutons) : QString(),
-            QString::number(menu.millisecondes),
+        const QByteArrayList champs = {
+            champ(octetsDuNom(menu.fichier)),
+            issue(menu.issue).toUtf8(),
+            champ(octetsDuNom(menu.projet)),
+            echec ? QByteArray::number(menu.erreur->numero()) : QByteArray(),
+            menu.erreur ? champ(menu.erreur->description().toUtf8()) : QByteArray(),
+            menu.boutons > 0 ? QByteArray::number(menu.boutons) : QByteArray(),
+            QByteArray::number(menu.millisecondes),
         };
-        texte += champs.join(u',') + QStringLiteral("\r\n");
+        texte += champs.join(',') + "\r\n";
     }
-    return texte.toUtf8();
+    return texte;
 }
 
 void ecrireRapport(const QString &chemin, const std::vector<MenuLot> &menus)

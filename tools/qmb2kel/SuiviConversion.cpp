@@ -3,6 +3,7 @@
 #include "Arret.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +16,10 @@ namespace {
 QString autreProjet(const QString &cheminProjet)
 {
     const QFileInfo projet(cheminProjet);
-    const QStringList presents =
-        projet.dir().entryList({QStringLiteral("*.kel")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &nom : presents)
-        if (nom != projet.fileName())
-            return nom;
+    for (const EntreeDossier &entree : lireDossier(projet.path()))
+        if (!entree.dossier && entree.nom.endsWith(QStringLiteral(".kel"), Qt::CaseInsensitive) &&
+            entree.nom != projet.fileName())
+            return entree.nom;
     return {};
 }
 

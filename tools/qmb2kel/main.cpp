@@ -2,13 +2,13 @@
 // qmb2kel --apercu FICHIER.png FICHIER.qmb: converts .qmb menus into KEL projects, or looks at them,
 // without a window and without any display.
 
-#include "ArgumentsOctets.h"
 #include "Arret.h"
 #include "Modes.h"
 #include "Options.h"
 #include "SortieStandard.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 #include "locale/TraductionQt.h"
 
 #include <QCoreApplication>
@@ -57,20 +57,13 @@ int main(int argc, char *argv[])
     traduireQtEnFrancais();
     QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
 
-    if (const std::optional<QString> nom = argumentNonUtf8(argc, argv)) {
-        std::fprintf(
-            stderr, "%s\n",
-            Erreur(Echec::NomFichierIncorrect,
-                   QStringLiteral("%1 n'est pas écrit en UTF-8 : renommez-le pour le convertir.").arg(*nom))
-                .enLigne()
-                .toLocal8Bit()
-                .constData());
-        return 1;
-    }
-
     Options options;
     try {
-        options = lireOptions(QCoreApplication::arguments(), QThread::idealThreadCount());
+        // By their bytes, not as Qt decodes them: a path that is not UTF-8 still names its file.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << nomDepuisOctets(argv[i]);
+        options = lireOptions(arguments, QThread::idealThreadCount());
     } catch (const UsageIncorrect &usage) {
         return usageIncorrect(usage.raison());
     }

@@ -3,15 +3,19 @@
 #include "composants/Fabrique.h"
 #include "erreurs/CausesSysteme.h"
 #include "fichiers/DossierDeLaSeconde.h"
+#include "fichiers/NomsLocaux.h"
 #include "lib_tKEL.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cerrno>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 QString RepTempExe()
 {
@@ -22,7 +26,7 @@ namespace {
 
 void creerDossier(const QString &chemin, Acces acces)
 {
-    if (::mkdir(QFile::encodeName(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
+    if (::mkdir(octetsDuNom(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
     // A missing or closed parent is named, not the folder that was to be made in it.
@@ -31,6 +35,44 @@ void creerDossier(const QString &chemin, Acces acces)
         throw erreurSysteme(cause, QStringLiteral("En créant un dossier dans"),
                             QFileInfo(QDir::cleanPath(chemin)).path());
     throw erreurSysteme(cause, QStringLiteral("En créant le dossier"), chemin);
+}
+
+// As QProcess::startDetached, but by bytes: a project path that is not UTF-8 reaches KEL whole. KEL is
+// started by a child that ends at once, so that it belongs to init and never waits as a zombie of ours;
+// the pipe, closed by a successful exec, carries the cause of a failed one. Between fork and exec only
+// async-signal-safe calls: the window has threads.
+bool demarrerDetache(std::vector<QByteArray> arguments)
+{
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0)
+        return false;
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        const pid_t kel = ::fork();
+        if (kel == 0)
+            ::execvp(argv.front(), argv.data());
+        if (kel <= 0) {
+            const int cause = errno;
+            const ssize_t ecrit = ::write(tube[1], &cause, sizeof cause);
+            ::_exit(ecrit == sizeof cause ? 1 : 2);
+        }
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    int cause = 0;
+    ssize_t lu = -1;
+    if (enfant > 0) {
+        while ((lu = ::read(tube[0], &cause, sizeof cause)) < 0 && errno == EINTR) {
+        }
+        while (::waitpid(enfant, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(tube[0]);
+    return enfant > 0 && lu == 0;
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
@@ -51,7 +93,7 @@ QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &do
 
 void lancerKEL(const QString &cheminKEL, const QString &projet)
 {
-    if (!QProcess::startDetached(cheminKEL, {projet}))
+    if (!demarrerDetache({octetsDuNom(cheminKEL), octetsDuNom(projet)}))
         throw Erreur(Echec::FichierIntrouvable,
                      QStringLiteral("KEL ne peut pas être lancé : %1.").arg(citer(cheminKEL)));
 }

@@ -9,12 +9,11 @@
 #include "ecran/FacteursEcran.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/CausesSysteme.h"
+#include "fichiers/NomsLocaux.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -152,7 +151,7 @@ void Form1::disposer()
     Drive1 = placer(new ListeLecteurs(Picture2), "Drive1", 120, 120, 2175, 315);
     Dir1 = placer(new ListeDossiers(Picture2), "Dir1", 120, 480, 2175, 2115);
     Command7 = placer(bouton(Picture2, QStringLiteral("Valider")), "Command7", 1560, 2640, 735, 255);
-    Dir1->setChemin(QDir::currentPath());
+    Dir1->setChemin(cheminAbsolu(QStringLiteral(".")));
     Picture2->raise();
     Picture2->hide();
 
@@ -194,8 +193,20 @@ void Form1::charger()
 
 void Form1::proposerFichier(const QString &fichierQmb)
 {
-    Text1->setText(fichierQmb);
-    Text2->setText(fichierQmb);
+    afficherNom(Text1, fichierQmb);
+    afficherNom(Text2, fichierQmb);
+}
+
+void Form1::afficherNom(QLineEdit *texte, const QString &nom)
+{
+    m_noms.insert(texte, nom);
+    texte->setText(visible(nom));
+}
+
+QString Form1::nomSaisi(const QLineEdit *texte) const
+{
+    const auto nom = m_noms.constFind(texte);
+    return nom != m_noms.cend() && visible(*nom) == texte->text() ? *nom : texte->text();
 }
 
 // The last text box to get the focus decides which button Enter presses.
@@ -266,7 +277,7 @@ void Form1::montrerErreur(const Erreur &erreur)
 void Form1::Command5_Click()
 {
     try {
-        const QString projet = convertirDansNouveauDossier(Text1->text(), RepTempExe(), Acces::Prive);
+        const QString projet = convertirDansNouveauDossier(nomSaisi(Text1), RepTempExe(), Acces::Prive);
         if (!projet.isEmpty())
             lancerKEL(m_cheminKEL, projet);
     } catch (const Erreur &erreur) {
@@ -277,16 +288,16 @@ void Form1::Command5_Click()
 void Form1::Command6_Click()
 {
     try {
-        if (!Text3->text().endsWith(u'/'))
-            Text3->setText(Text3->text() + u'/');
+        if (const QString dossier = nomSaisi(Text3); !dossier.endsWith(u'/'))
+            afficherNom(Text3, dossier + u'/');
         if (Text4->text().isEmpty())
             Text4->setText(QStringLiteral("Sans nom"));
         if (Text4->text().contains(u'/'))
             throw Erreur(
                 Echec::NomFichierIncorrect,
                 QStringLiteral("Le nom du projet %1 ne peut pas contenir « / ».").arg(citer(Text4->text())));
-        const QString projet =
-            convertirDansNouveauDossier(Text2->text(), Text3->text() + Text4->text() + u'/', Acces::Partage);
+        const QString projet = convertirDansNouveauDossier(
+            nomSaisi(Text2), nomSaisi(Text3) + Text4->text() + u'/', Acces::Partage);
         if (projet.isEmpty())
             return;
         if (m_cheminKEL.isEmpty()) {
@@ -332,7 +343,7 @@ void Form1::Command3_Click()
 
 void Form1::Command7_Click()
 {
-    Text3->setText(Dir1->chemin());
+    afficherNom(Text3, Dir1->chemin());
     Picture2->hide();
 }
 
@@ -343,7 +354,7 @@ void Form1::Drive1_Change()
     // A volume gone since the list was made, or one the user may not open.
     const QString racine = Drive1->racine();
     const Erreur erreur =
-        erreurSysteme(QFileInfo(racine).isDir() ? EACCES : ENOMEDIUM, QStringLiteral("En ouvrant"), racine);
+        erreurSysteme(estDossier(racine) ? EACCES : ENOMEDIUM, QStringLiteral("En ouvrant"), racine);
     BoiteMessage::montrer(demandeErreurLecteur(erreur, this));
 }
 

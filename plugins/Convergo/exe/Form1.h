@@ -3,6 +3,7 @@
 #include "DialogueFichier.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QFrame;
 class QGroupBox;
@@ -44,6 +45,10 @@ private:
     void disposer();
     void charger();
     void parcourir(QLineEdit *texte);
+    // A name read from the system is shown as error texts show it (a byte that is not UTF-8 as \xE9) and
+    // used as it was read, as long as its text box shows it unchanged.
+    void afficherNom(QLineEdit *texte, const QString &nom);
+    QString nomSaisi(const QLineEdit *texte) const;
     void Command3_Click();
     void Command5_Click();
     void Command6_Click();
@@ -54,6 +59,7 @@ private:
     QString m_cheminKEL;
     bool m_ferme = false;
     DialogueFichier CommonDialog1;
+    QHash<const QLineEdit *, QString> m_noms;
 
     QFrame *Picture1, *Picture2;
     QLabel *Image1, *Image2, *Label1, *Label2, *Label3, *Label4, *Label5;

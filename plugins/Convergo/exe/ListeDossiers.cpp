@@ -1,10 +1,14 @@
 #include "ListeDossiers.h"
 
-#include <QDir>
+#include "erreurs/Catalogue.h"
+#include "fichiers/NomsLocaux.h"
+
 #include <QFileInfo>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,27 +54,32 @@ ListeDossiers::ListeDossiers(QWidget *parent) : QListWidget(parent)
 
 bool ListeDossiers::setChemin(const QString &dossier)
 {
-    const QFileInfo info(dossier);
-    const QDir rep(info.absoluteFilePath());
-    if (!info.isDir() || !info.isReadable())
+    // By bytes: a folder whose name is not UTF-8 is listed, shown as error texts show it, and opened.
+    const QString absolu = cheminAbsolu(dossier);
+    if (!estDossier(absolu) || ::access(octetsDuNom(absolu).constData(), R_OK | X_OK) != 0)
         return false;
-    m_chemin = QDir::cleanPath(rep.absolutePath());
+    std::vector<EntreeDossier> entrees = lireDossier(absolu);
+    m_chemin = absolu;
     clear();
 
-    auto *courant = new QListWidgetItem(m_chemin, this);
+    auto *courant = new QListWidgetItem(visible(m_chemin), this);
     QFont gras = font();
     gras.setBold(true);
     courant->setFont(gras);
     courant->setFlags(Qt::ItemIsEnabled);
-    courant->setToolTip(m_chemin);
-    if (!rep.isRoot()) {
+    courant->setToolTip(visible(m_chemin));
+    if (m_chemin != u'/') {
         auto *parent = new QListWidgetItem(QStringLiteral(".."), this);
         parent->setData(RoleChemin, QFileInfo(m_chemin).path());
     }
-    for (const QFileInfo &sous :
-         rep.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto *element = new QListWidgetItem(sous.fileName(), this);
-        element->setData(RoleChemin, sous.absoluteFilePath());
+    std::stable_sort(entrees.begin(), entrees.end(), [](const EntreeDossier &a, const EntreeDossier &b) {
+        return a.nom.compare(b.nom, Qt::CaseInsensitive) < 0;
+    });
+    for (const EntreeDossier &sous : entrees) {
+        if (!sous.dossier)
+            continue;
+        auto *element = new QListWidgetItem(visible(sous.nom), this);
+        element->setData(RoleChemin, QString(m_chemin == u'/' ? QString() : m_chemin) + u'/' + sous.nom);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // Passerel: picks a .qmb menu and converts it into a KEL project, through the Convergo component.
 
+#include "Appel.h"
 #include "FinSurSignal.h"
 #include "Form1.h"
 #include "Icones.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -28,49 +28,6 @@ const char Aide[] = "Utilisation : passerel [OPTION]... [FICHIER.qmb]\n"
                     "  2    l'appel est incorrect\n"
                     "\n"
                     "La commande qmb2kel(1) convertit sans fenêtre.\n";
-
-struct Appel
-{
-    enum class Quoi
-    {
-        Fenetre,
-        Aide,
-        Version,
-        Incorrect,
-    } quoi = Quoi::Fenetre;
-    QString fichier;
-    QString raison; // when Incorrect
-};
-
-// Read before any window system is reached: over SSH or on a console there is none, and Qt would stop at
-// once instead of saying what is wrong.
-Appel lireAppel(int argc, char *argv[])
-{
-    Appel appel;
-    bool finOptions = false;
-    std::optional<QString> fichier;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (!finOptions && argument == QStringLiteral("--")) {
-            finOptions = true;
-        } else if (!finOptions &&
-                   (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))) {
-            appel.quoi = Appel::Quoi::Aide;
-            return appel;
-        } else if (!finOptions &&
-                   (argument == QStringLiteral("-V") || argument == QStringLiteral("--version"))) {
-            appel.quoi = Appel::Quoi::Version;
-        } else if (!finOptions && argument.size() > 1 && argument.startsWith(u'-')) {
-            return {Appel::Quoi::Incorrect, {}, QStringLiteral("option inconnue : « %1 »").arg(argument)};
-        } else if (fichier) {
-            return {Appel::Quoi::Incorrect, {}, QStringLiteral("un seul menu à la fois")};
-        } else {
-            fichier = argument;
-        }
-    }
-    appel.fichier = fichier.value_or(QString());
-    return appel;
-}
 
 } // namespace
 

@@ -3,8 +3,7 @@
 #include "SourceJpeg.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
-
-#include <QFile>
+#include "fichiers/NomsLocaux.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -195,7 +194,7 @@ DecodeurJpeg::DecodeurJpeg(const QString &chemin, Surveillance surveillance)
     e.surveillance = std::move(surveillance);
     e.erreurs.surveillance = &e.surveillance;
     e.erreurs.tempsVu = tempsDuFil();
-    e.fichier = std::fopen(QFile::encodeName(chemin).constData(), "rbe");
+    e.fichier = std::fopen(octetsDuNom(chemin).constData(), "rbe");
     if (!e.fichier)
         throw Erreur(Echec::ImageIncorrecte,
                      QStringLiteral("%1 ne peut pas être lue.").arg(citer(DChe2(chemin))));

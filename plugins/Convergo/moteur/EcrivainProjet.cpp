@@ -5,9 +5,9 @@
 #include "NomsConnus.h"
 #include "Version.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 #include "pagecode/PageCode.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void verifierTitre(const QString &titre)
 {
     const bool separateur = titre.contains(u'/') || std::any_of(titre.begin(), titre.end(),
                                                                 [](QChar c) { return c.unicode() < 0x20; });
-    if (!separateur && QFile::encodeName(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
+    if (!separateur && octetsDuNom(titre + QStringLiteral(".kel")).size() <= NAME_MAX)
         return;
     constexpr qsizetype Cite = 60;
     const QString debut = titre.left(Cite) + (titre.size() > Cite ? QStringLiteral("…") : QString());

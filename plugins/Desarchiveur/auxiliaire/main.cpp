@@ -8,8 +8,7 @@
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionSure.h"
 #include "extraction/Sanitiseur.h"
-
-#include <QFile>
+#include "fichiers/NomsLocaux.h"
 
 #include <csignal>
 #include <cstdio>
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
     if (!SousSanitiseur)
         borner(RLIMIT_AS, rlim_t(limites.memoire));
 
-    const DemandeExtraction demande{QFile::decodeName(argv[1]), QFile::decodeName(argv[2]),
+    const DemandeExtraction demande{nomDepuisOctets(argv[1]), nomDepuisOctets(argv[2]),
                                     QString::fromUtf8(argv[3]), QByteArray(argv[4]) == "1"};
     const Preparatifs preparatifs;
     try {

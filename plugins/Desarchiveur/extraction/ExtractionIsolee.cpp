@@ -5,10 +5,10 @@
 #include "Systeme.h"
 #include "auxiliaires/Auxiliaire.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 #include "fichiers/SuppressionArbre.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QSet>
 
 #include <cerrno>
@@ -107,10 +107,9 @@ public:
     {
         const QString programme = cheminProgrammeAuxiliaire(NomAuxiliaire);
         std::vector<QByteArray> arguments{
-            QFile::encodeName(programme), QFile::encodeName(demande.archive),
-            QFile::encodeName(demande.destination), demande.filtre.toUtf8(), demande.remplacer ? "1" : "0",
-            QByteArray::number(limites.octets), QByteArray::number(limites.entrees),
-            QByteArray::number(limites.memoire),
+            octetsDuNom(programme), octetsDuNom(demande.archive), octetsDuNom(demande.destination),
+            demande.filtre.toUtf8(), demande.remplacer ? "1" : "0", QByteArray::number(limites.octets),
+            QByteArray::number(limites.entrees), QByteArray::number(limites.memoire),
             // Its own bound on processor time, a second past the one watched here, and its parent.
             QByteArray::number(std::chrono::ceil<std::chrono::seconds>(limites.duree).count() + 1),
             QByteArray::number(::getpid())};
@@ -238,7 +237,7 @@ QString secondes(std::chrono::milliseconds duree)
 QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &limites)
 {
     const Descripteur destination(
-        ::open(QFile::encodeName(demande.destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(octetsDuNom(demande.destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const QSet<QByteArray> avant = destination.valide() ? nomsPresents(destination.fd()) : QSet<QByteArray>();
 
     Auxiliaire auxiliaire(demande, limites);

@@ -7,9 +7,9 @@
 #include "Systeme.h"
 #include "Verification.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/NomsLocaux.h"
 #include "locale/LocaleDuFil.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -24,7 +24,7 @@ Descripteur ouvrirArchive(const QString &chemin)
 {
     if (chemin.isEmpty())
         throw Erreur(Echec::FichierIntrouvable, QStringLiteral("Aucune archive n'est indiquée."));
-    Descripteur fichier(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descripteur fichier(::open(octetsDuNom(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fichier.valide()) {
         if (errno == ENOENT || errno == ENOTDIR)
             throw Erreur(Echec::FichierIntrouvable,
@@ -43,8 +43,7 @@ Descripteur ouvrirDestination(const QString &dossier)
     if (dossier.isEmpty())
         throw Erreur(Echec::EcritureArchiveImpossible,
                      QStringLiteral("Aucun dossier de destination n'est indiqué."));
-    Descripteur destination(
-        ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descripteur destination(::open(octetsDuNom(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!destination.valide())
         throw Erreur(Echec::EcritureArchiveImpossible, QStringLiteral("Le dossier de destination ") +
                                                            citer(dossier) + QStringLiteral(" : ") +

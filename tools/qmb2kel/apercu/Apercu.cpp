@@ -6,12 +6,12 @@
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -100,17 +100,14 @@ void ecrirePng(const QImage &apercu, const QString &fichierPng)
             Echec::AccesChemin,
             QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.").arg(citer(fichierPng), raison));
     };
-    if (fichierPng != QStringLiteral("-")) {
-        QSaveFile fichier(fichierPng);
-        if (!fichier.open(QIODevice::WriteOnly) || !apercu.save(&fichier, "PNG") || !fichier.commit())
-            throw echec(fichier.errorString());
-        return;
-    }
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
     if (!apercu.save(&tampon, "PNG"))
         throw echec(QStringLiteral("codage PNG impossible"));
+    // By the name's bytes, as every file the user names.
+    if (fichierPng != QStringLiteral("-"))
+        return ecrireAtomiquement(fichierPng, octets);
     QFile sortie;
     if (!sortie.open(STDOUT_FILENO, QIODevice::WriteOnly) || sortie.write(octets) != octets.size() ||
         !sortie.flush())

@@ -1,0 +1,164 @@
+#include "NomsLocaux.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char16_t Echappement = 0xDC00;
+
+// The length of the valid UTF-8 sequence at `i`, and its code point; 0 when there is none: overlong forms,
+// surrogates, code points above U+10FFFF and cut sequences are not valid.
+int sequenceValide(const QByteArray &octets, qsizetype i, char32_t &point)
+{
+    const auto octet = [&](qsizetype k) { return uchar(octets[k]); };
+    const uchar tete = octet(i);
+    int longueur = 0;
+    char32_t minimum = 0;
+    if (tete < 0x80) {
+        point = tete;
+        return 1;
+    }
+    if (tete >= 0xC2 && tete <= 0xDF) {
+        longueur = 2;
+        point = tete & 0x1F;
+        minimum = 0x80;
+    } else if (tete >= 0xE0 && tete <= 0xEF) {
+        longueur = 3;
+        point = tete & 0x0F;
+        minimum = 0x800;
+    } else if (tete >= 0xF0 && tete <= 0xF4) {
+        longueur = 4;
+        point = tete & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + longueur > octets.size())
+        return 0;
+    for (int k = 1; k < longueur; ++k) {
+        if ((octet(i + k) & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (octet(i + k) & 0x3F);
+    }
+    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return longueur;
+}
+
+} // namespace
+
+QString nomDepuisOctets(const QByteArray &octets)
+{
+    QString nom;
+    nom.reserve(octets.size());
+    for (qsizetype i = 0; i < octets.size();) {
+        char32_t point = 0;
+        if (const int longueur = sequenceValide(octets, i, point)) {
+            if (point < 0x10000) {
+                nom += QChar(char16_t(point));
+            } else {
+                nom += QChar(QChar::highSurrogate(point));
+                nom += QChar(QChar::lowSurrogate(point));
+            }
+            i += longueur;
+        } else {
+            nom += QChar(char16_t(Echappement + uchar(octets[i])));
+            ++i;
+        }
+    }
+    return nom;
+}
+
+bool estOctetEchappe(QChar c)
+{
+    return c.unicode() >= Echappement + 0x80 && c.unicode() <= Echappement + 0xFF;
+}
+
+QByteArray octetsDuNom(const QString &nom)
+{
+    QByteArray octets;
+    octets.reserve(nom.size());
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        // A low surrogate after a high one is half of a character, never an escaped byte.
+        if (!estOctetEchappe(nom[i]) || (i > 0 && nom[i - 1].isHighSurrogate()))
+            continue;
+        octets += QStringView(nom).sliced(debut, i - debut).toUtf8();
+        octets += char(nom[i].unicode() - Echappement);
+        debut = i + 1;
+    }
+    octets += QStringView(nom).sliced(debut).toUtf8();
+    return octets;
+}
+
+bool existe(const QString &chemin)
+{
+    struct stat etat;
+    return ::stat(octetsDuNom(chemin).constData(), &etat) == 0;
+}
+
+bool estDossier(const QString &chemin)
+{
+    struct stat etat;
+    return ::stat(octetsDuNom(chemin).constData(), &etat) == 0 && S_ISDIR(etat.st_mode);
+}
+
+QString cheminAbsolu(const QString &chemin)
+{
+    if (chemin.startsWith(u'/'))
+        return QDir::cleanPath(chemin);
+    // Into a buffer of known size, so that the fortified call checks it.
+    char courant[PATH_MAX];
+    const QString base = ::getcwd(courant, sizeof courant) ? nomDepuisOctets(courant) : QDir::currentPath();
+    return QDir::cleanPath(base + u'/' + chemin);
+}
+
+QString cheminReel(const QString &chemin)
+{
+    char reel[PATH_MAX];
+    return ::realpath(octetsDuNom(chemin).constData(), reel) ? nomDepuisOctets(reel) : QString();
+}
+
+std::vector<EntreeDossier> lireDossier(const QString &dossier)
+{
+    std::vector<std::pair<QByteArray, EntreeDossier>> lues;
+    const auto fermer = [](DIR *flux) { ::closedir(flux); };
+    const std::unique_ptr<DIR, decltype(fermer)> flux(::opendir(octetsDuNom(dossier).constData()), fermer);
+    if (!flux)
+        return {};
+    const int fd = ::dirfd(flux.get());
+    while (const dirent *entree = ::readdir(flux.get())) {
+        const QByteArray nom(entree->d_name);
+        if (nom == "." || nom == "..")
+            continue;
+        // The entry's type as the folder gives it, asked of the system only where it does not say.
+        bool estLien = entree->d_type == DT_LNK;
+        mode_t mode = DTTOIF(entree->d_type);
+        struct stat etat;
+        if (entree->d_type == DT_UNKNOWN) {
+            if (::fstatat(fd, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            estLien = S_ISLNK(etat.st_mode);
+            mode = etat.st_mode;
+        }
+        if (estLien)
+            mode = ::fstatat(fd, entree->d_name, &etat, 0) == 0 ? etat.st_mode : 0;
+        lues.push_back({nom, {nomDepuisOctets(nom), estLien, S_ISDIR(mode), S_ISREG(mode)}});
+    }
+    std::sort(lues.begin(), lues.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<EntreeDossier> entrees;
+    entrees.reserve(lues.size());
+    for (auto &[nom, entree] : lues)
+        entrees.push_back(std::move(entree));
+    return entrees;
+}
