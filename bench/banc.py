@@ -57,11 +57,12 @@ def mediane(commande, travail, preparation, executions, echauffement=1):
 
 def pic_memoire_ko(construction, commande):
     """Peak resident memory of one run, in KiB: its whole process tree (qmb2kel and its unpacking helper
-    together), and its largest process alone."""
+    together), each process's resident memory summed, then each page counted once (None where the kernel
+    hides physical frames, to all but root), and its largest process alone."""
     sortie = executer([str(construction / "bench" / "pic-memoire")] + commande, stdout=subprocess.DEVNULL,
                       stderr=subprocess.PIPE, text=True)
-    arbre, seul = sortie.stderr.strip().splitlines()[-1].split()
-    return int(arbre), int(seul)
+    somme, unique, seul = map(int, sortie.stderr.strip().splitlines()[-1].split())
+    return somme, (unique if unique >= 0 else None), seul
 
 
 def fabriquer(construction, dossier, boutons, largeur, hauteur, couverture=0):
@@ -130,14 +131,15 @@ def ours_et_plancher(construction, travail, menu, executions):
     ours, processeur = mediane([qmb2kel, str(menu), str(sortie)], travail, ["rm", "-rf", str(sortie)],
                                executions)
     shutil.rmtree(sortie, ignore_errors=True)
-    memoire, seul = pic_memoire_ko(construction, [qmb2kel, str(menu), str(sortie)])
+    memoire, unique, seul = pic_memoire_ko(construction, [qmb2kel, str(menu), str(sortie)])
     tailles = [f.stat().st_size for f in sorted(sortie.iterdir())]
     commande, vider = plancher(construction, travail, menu, tailles)
     floor, _ = mediane(commande, travail, vider, executions)
     commande, vider = plancher(construction, travail, menu, tailles, durable=True)
     durable, _ = mediane(commande, travail, vider, executions)
     return {"ours": ours, "processeur": processeur, "floor": floor, "durable": durable,
-            "memoire": memoire / 1024, "seul": seul / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
+            "memoire": memoire / 1024, "seul": seul / 1024,
+            "unique": None if unique is None else unique / 1024, "fichiers": len(tailles), "octets": sum(tailles)}
 
 
 def mesurer(construction, travail, menu):
@@ -161,6 +163,14 @@ def mesurer(construction, travail, menu):
     return {**m, "main": a_la_main, "extrapole": len(commandes) > len(chronometres)}
 
 
+PICS = "Peak, tree: pages once / summed; largest process (MiB)"
+
+
+def pics(m):
+    unique = "—" if m["unique"] is None else f"{m['unique']:.1f}"
+    return f"{unique} / {m['memoire']:.1f}; {m['seul']:.1f}"
+
+
 def tableau(entetes, lignes):
     texte = ["| " + " | ".join(entetes) + " |", "|" + "---|" * len(entetes)]
     texte += ["| " + " | ".join(ligne) + " |" for ligne in lignes]
@@ -171,18 +181,18 @@ def rapport_suite(couvertures, memoires):
     """The menus that cover more or less of the picture, and peak memory by picture size."""
     lignes = [[f"{pc} %", f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB", f"{m['ours']:.3f}",
                f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
-               f"{m['memoire']:.1f} / {m['seul']:.1f}"]
+               pics(m)]
               for pc, m in couvertures.items()]
     texte = ["", tableau(["101 buttons on 1920x1080 covering", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Ours / durable floor", "Peak, tree / largest process (MiB)"], lignes), ""]
+                          "Ours / floor", "Ours / durable floor", PICS], lignes), ""]
     lignes = []
     for (boutons, largeur, hauteur, pleins), m in memoires.items():
         images = 3 * largeur * hauteur * 4 / 2**20
         lignes.append([f"{boutons} × {largeur}x{hauteur}" + (", each the whole picture" if pleins else ""), f"{m['fichiers']} / {m['octets'] / 2**20:.1f} MiB",
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['ours'] / m['floor']:.2f}",
-                       f"{m['ours'] / m['durable']:.2f}", f"{m['memoire']:.1f} / {m['seul']:.1f}", f"{images:.0f}"])
+                       f"{m['ours'] / m['durable']:.2f}", pics(m), f"{images:.0f}"])
     texte.append(tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
-                          "Ours / floor", "Ours / durable floor", "Peak, tree / largest process (MiB)", "3 pictures decoded whole (MiB)"],
+                          "Ours / floor", "Ours / durable floor", PICS, "3 pictures decoded whole (MiB)"],
                          lignes))
     return "\n".join(texte) + "\n"
 
@@ -194,10 +204,10 @@ def rapport(mesures):
                        f"{m['ours']:.3f}", f"{m['floor']:.3f}", f"{m['durable']:.3f}",
                        f"{m['main']:.1f}" + (" *" if m["extrapole"] else ""),
                        f"{m['ours'] / m['floor']:.2f}", f"{m['ours'] / m['durable']:.2f}",
-                       f"{m['main'] / m['ours']:.0f}", f"{m['memoire']:.1f} / {m['seul']:.1f}"])
+                       f"{m['main'] / m['ours']:.0f}", pics(m)])
     texte = [tableau(["Menu (buttons × pictures)", "Output files / bytes", "Ours (s)", "Floor (s)",
                       "Durable floor (s)", "By hand (s)", "Ours / floor", "Ours / durable floor",
-                      "By hand / ours", "Peak, tree / largest process (MiB)"], lignes),
+                      "By hand / ours", PICS], lignes),
              "", f"Medians of {EXECUTIONS} runs. * By hand: the first {BITMAPS_A_LA_MAIN} bitmaps timed, "
                  "extrapolated linearly to all of them.", ""]
 

@@ -65,8 +65,10 @@ protected:
         if (m_avant-- == 0) {
             std::puts("découpage");
             std::fflush(stdout);
+            // Whatever the answer, even none, the conversion goes on: the parent has seen it cutting.
             char reponse[2];
-            static_cast<void>(std::fgets(reponse, sizeof reponse, stdin));
+            if (std::fgets(reponse, sizeof reponse, stdin) == nullptr)
+                return false;
         }
         return false;
     }
