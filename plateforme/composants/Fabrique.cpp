@@ -44,7 +44,7 @@ void *creerObjet(const QString &classe, const char *interface)
     const int resultat = obtenir(classe.toUtf8().constData(), interface, &objet);
     if (resultat != 0 || !objet)
         throw Erreur(Echec::CreationRefusee,
-                     QStringLiteral("Classe %1, interface %2.").arg(classe, interface));
+                     QStringLiteral("Classe %1, interface %2.").arg(classe, QString::fromUtf8(interface)));
     return objet;
 }
 

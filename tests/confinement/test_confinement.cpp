@@ -80,28 +80,42 @@ void TestConfinement::refuseCeQuiSortDeSonEspace_data()
     const auto ligne = [](const char *nom, QStringList tentative, int abi, int attendu) {
         QTest::newRow(nom) << tentative << abi << attendu;
     };
-    ligne("lit l'archive", {"lire", "menu.qmb"}, 0, Fait);
-    ligne("lit son espace", {"lire", "espace/deja.txt"}, 0, Fait);
-    ligne("écrit dans son espace", {"ecrire", "espace/sous/neuf.bmp"}, 0, Fait);
-    ligne("crée un dossier dans son espace", {"dossier", "espace/neuf"}, 0, Fait);
-    ligne("renomme dans son espace", {"renommer", "espace/deja.txt", "espace/sous/deja.txt"}, 0, Fait);
-    ligne("ne lit pas le voisin de l'archive", {"lire", "voisin.txt"}, 1, Refuse);
-    ligne("ne lit pas une clé de l'utilisateur", {"lire", "maison/.ssh/id_ed25519"}, 1, Refuse);
-    ligne("ne lit pas les mots de passe du système", {"lire", "/etc/passwd"}, 1, Refuse);
-    ligne("n'écrit pas dans l'archive", {"ecrire", "menu.qmb"}, 1, Refuse);
-    ligne("n'écrit pas à côté de son espace", {"ecrire", "neuf.txt"}, 1, Refuse);
-    ligne("n'écrit pas dans la configuration", {"ecrire", "maison/.bashrc"}, 1, Refuse);
-    ligne("ne crée pas de dossier hors de son espace", {"dossier", "ailleurs"}, 1, Refuse);
-    ligne("ne sort rien de son espace en renommant", {"renommer", "espace/deja.txt", "vole.txt"}, 1, Refuse);
-    ligne("ne crée pas de lien", {"lien", "espace/lien"}, 1, Refuse);
-    ligne("ne vide pas un fichier hors de son espace", {"tronquer", "voisin.txt"}, 3, Refuse);
-    ligne("n'ouvre pas de socket IPv4", {"inet"}, 0, Refuse);
-    ligne("n'ouvre pas de socket IPv6", {"inet6"}, 0, Refuse);
-    ligne("n'ouvre pas de socket Unix", {"unix"}, 0, Refuse);
-    ligne("n'exécute aucun programme", {"exec", "/bin/true"}, 0, Refuse);
+    ligne("lit l'archive", {QStringLiteral("lire"), QStringLiteral("menu.qmb")}, 0, Fait);
+    ligne("lit son espace", {QStringLiteral("lire"), QStringLiteral("espace/deja.txt")}, 0, Fait);
+    ligne("écrit dans son espace", {QStringLiteral("ecrire"), QStringLiteral("espace/sous/neuf.bmp")}, 0,
+          Fait);
+    ligne("crée un dossier dans son espace", {QStringLiteral("dossier"), QStringLiteral("espace/neuf")}, 0,
+          Fait);
+    ligne("renomme dans son espace",
+          {QStringLiteral("renommer"), QStringLiteral("espace/deja.txt"),
+           QStringLiteral("espace/sous/deja.txt")},
+          0, Fait);
+    ligne("ne lit pas le voisin de l'archive", {QStringLiteral("lire"), QStringLiteral("voisin.txt")}, 1,
+          Refuse);
+    ligne("ne lit pas une clé de l'utilisateur",
+          {QStringLiteral("lire"), QStringLiteral("maison/.ssh/id_ed25519")}, 1, Refuse);
+    ligne("ne lit pas les mots de passe du système", {QStringLiteral("lire"), QStringLiteral("/etc/passwd")},
+          1, Refuse);
+    ligne("n'écrit pas dans l'archive", {QStringLiteral("ecrire"), QStringLiteral("menu.qmb")}, 1, Refuse);
+    ligne("n'écrit pas à côté de son espace", {QStringLiteral("ecrire"), QStringLiteral("neuf.txt")}, 1,
+          Refuse);
+    ligne("n'écrit pas dans la configuration", {QStringLiteral("ecrire"), QStringLiteral("maison/.bashrc")},
+          1, Refuse);
+    ligne("ne crée pas de dossier hors de son espace",
+          {QStringLiteral("dossier"), QStringLiteral("ailleurs")}, 1, Refuse);
+    ligne("ne sort rien de son espace en renommant",
+          {QStringLiteral("renommer"), QStringLiteral("espace/deja.txt"), QStringLiteral("vole.txt")}, 1,
+          Refuse);
+    ligne("ne crée pas de lien", {QStringLiteral("lien"), QStringLiteral("espace/lien")}, 1, Refuse);
+    ligne("ne vide pas un fichier hors de son espace",
+          {QStringLiteral("tronquer"), QStringLiteral("voisin.txt")}, 3, Refuse);
+    ligne("n'ouvre pas de socket IPv4", {QStringLiteral("inet")}, 0, Refuse);
+    ligne("n'ouvre pas de socket IPv6", {QStringLiteral("inet6")}, 0, Refuse);
+    ligne("n'ouvre pas de socket Unix", {QStringLiteral("unix")}, 0, Refuse);
+    ligne("n'exécute aucun programme", {QStringLiteral("exec"), QStringLiteral("/bin/true")}, 0, Refuse);
     // LeakSanitizer stops threads through ptrace at exit: the sanitizer builds keep it.
     if (!SousSanitiseur)
-        ligne("ne trace aucun processus", {"ptrace"}, 0, Refuse);
+        ligne("ne trace aucun processus", {QStringLiteral("ptrace")}, 0, Refuse);
 }
 
 QProcess *TestConfinement::essai(const QStringList &arguments)

@@ -23,7 +23,9 @@ namespace {
 QByteArray menuSimple(bool avecFond = true)
 {
     QList<EntreeArchive> entrees{
-        {"Btn.ini", btnIni({"[Param]", "Title=Accueil", "[B]", "PosX=1", "PosY=2", "Width=8", "Height=6"})},
+        {"Btn.ini", btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=Accueil"), QStringLiteral("[B]"),
+                            QStringLiteral("PosX=1"), QStringLiteral("PosY=2"), QStringLiteral("Width=8"),
+                            QStringLiteral("Height=6")})},
         {"Hover.jpg", jpeg(imageMotif(32, 24))}};
     if (avecFond)
         entrees.append({"Main.jpg", jpeg(imageMotif(32, 24))});
@@ -65,8 +67,9 @@ protected:
             }
         }
         auto *ligne = qobject_cast<QLabel *>(objet);
-        if (ligne && evenement->type() == QEvent::Paint && ligne->window()->windowTitle() == "Conversion" &&
-            !ligne->text().isEmpty() && (peints.isEmpty() || peints.last() != ligne->text())) {
+        if (ligne && evenement->type() == QEvent::Paint &&
+            ligne->window()->windowTitle() == QStringLiteral("Conversion") && !ligne->text().isEmpty() &&
+            (peints.isEmpty() || peints.last() != ligne->text())) {
             peints.append(ligne->text());
         }
         return QObject::eventFilter(objet, evenement);
@@ -134,7 +137,8 @@ private Q_SLOTS:
         QCOMPARE(resultat, repSortie + QStringLiteral("Accueil.kel"));
         QVERIFY(lireFichier(resultat).startsWith("[Format]\r\n"));
         QCOMPARE(contenu(repSortie),
-                 (QStringList{"Accueil.kel", "Bouton0_normal.bmp", "Bouton0_survol.bmp", "ImageFond.jpg"}));
+                 (QStringList{QStringLiteral("Accueil.kel"), QStringLiteral("Bouton0_normal.bmp"),
+                              QStringLiteral("Bouton0_survol.bmp"), QStringLiteral("ImageFond.jpg")}));
         QVERIFY(boite.demandes.isEmpty());
         QVERIFY2(contenu(m_tmp.path()).isEmpty(), "the workspace is removed after success");
     }
@@ -155,10 +159,12 @@ private Q_SLOTS:
         QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
         QVERIFY(temoin.peinteAvantLeTravail);
-        QCOMPARE(temoin.peints,
-                 (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
-                              "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
-                              "Musique de fond...", "Filtre transparence..."}));
+        QCOMPARE(temoin.peints, (QStringList{QStringLiteral("Lecture du fichier..."),
+                                             QStringLiteral("Découpage Bouton0_normal.bmp ..."),
+                                             QStringLiteral("Découpage Bouton0_survol.bmp ..."),
+                                             QStringLiteral("Copie de l'image de fond..."),
+                                             QStringLiteral("Icone..."), QStringLiteral("Musique de fond..."),
+                                             QStringLiteral("Filtre transparence...")}));
     }
 
     // Once the conversion window has closed no window is active: the box still belongs to the caller's.
@@ -257,9 +263,10 @@ private Q_SLOTS:
     void sousDossiersDansLArchive()
     {
         BoiteEnregistree boite;
-        QList<EntreeArchive> entrees{{"Btn.ini", btnIni({"[Param]", "Title=S"})},
-                                     {"Main.jpg", jpeg(imageMotif(8, 8))},
-                                     {"extra/note.txt", "x"}};
+        QList<EntreeArchive> entrees{
+            {"Btn.ini", btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=S")})},
+            {"Main.jpg", jpeg(imageMotif(8, 8))},
+            {"extra/note.txt", "x"}};
         QString repSortie = m_sortie.path();
         QCOMPARE(convertir(fabriquerArchive(entrees), repSortie), m_sortie.filePath(QStringLiteral("S.kel")));
         QVERIFY(contenu(m_tmp.path()).isEmpty());

@@ -97,9 +97,12 @@ QByteArray nomLong(int octets)
 }
 
 // Every program libarchive could hand a stream to, as a script that leaves a mark when it runs.
-const QStringList ProgrammesExternes{"lzop",     "lrzip",      "grzip",    "gzip",    "bzip2",
-                                     "xz",       "lzma",       "lzip",     "zstd",    "lz4",
-                                     "compress", "uncompress", "uudecode", "rpm2cpio"};
+const QStringList ProgrammesExternes{
+    QStringLiteral("lzop"),     QStringLiteral("lrzip"),    QStringLiteral("grzip"),
+    QStringLiteral("gzip"),     QStringLiteral("bzip2"),    QStringLiteral("xz"),
+    QStringLiteral("lzma"),     QStringLiteral("lzip"),     QStringLiteral("zstd"),
+    QStringLiteral("lz4"),      QStringLiteral("compress"), QStringLiteral("uncompress"),
+    QStringLiteral("uudecode"), QStringLiteral("rpm2cpio")};
 
 } // namespace
 
@@ -306,51 +309,58 @@ void TestDesarchiveur::extrait_data()
                 fichier("menu/Btn.ini", "[Boutons]")})
         << QString() << false << QString()
         << QStringLiteral("menu/\nmenu/images/\nmenu/images/fond.jpg\nmenu/Btn.ini")
-        << Arbre{{"menu/", ""},
-                 {"menu/images/", ""},
-                 {"menu/images/fond.jpg", "JPEG"},
-                 {"menu/Btn.ini", "[Boutons]"}};
+        << Arbre{{QStringLiteral("menu/"), ""},
+                 {QStringLiteral("menu/images/"), ""},
+                 {QStringLiteral("menu/images/fond.jpg"), "JPEG"},
+                 {QStringLiteral("menu/Btn.ini"), "[Boutons]"}};
     QTest::newRow("dossiers sous-entendus")
         << tar({fichier("a/b/c.txt", "c")}) << QString() << false << QString() << QStringLiteral("a/b/c.txt")
-        << Arbre{{"a/", ""}, {"a/b/", ""}, {"a/b/c.txt", "c"}};
+        << Arbre{
+               {QStringLiteral("a/"), ""}, {QStringLiteral("a/b/"), ""}, {QStringLiteral("a/b/c.txt"), "c"}};
     QTest::newRow("préfixe ./") << tar({dossier("./"), fichier("./a.txt", "a")}) << QString() << false
-                                << QString() << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
+                                << QString() << QStringLiteral("a.txt")
+                                << Arbre{{QStringLiteral("a.txt"), "a"}};
     QTest::newRow("nom Windows-1252 sans drapeau UTF-8")
         << zip({fichier("caf\xE9.txt", "x", false)}) << QString() << false << QString()
-        << QStringLiteral("café.txt") << Arbre{{"café.txt", "x"}};
+        << QStringLiteral("café.txt") << Arbre{{QStringLiteral("café.txt"), "x"}};
     QTest::newRow("nom Windows-1252 qui se lit aussi en UTF-8")
         << zip({fichier("\xC3\xA9.txt", "x", false)}) << QString() << false << QString()
-        << QStringLiteral("Ã©.txt") << Arbre{{"Ã©.txt", "x"}};
-    QTest::newRow("nom UTF-8 marqué") << zip({fichier("\xC3\xA9t\xC3\xA9.txt", "x")}) << QString() << false
-                                      << QString() << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+        << QStringLiteral("Ã©.txt") << Arbre{{QStringLiteral("Ã©.txt"), "x"}};
+    QTest::newRow("nom UTF-8 marqué")
+        << zip({fichier("\xC3\xA9t\xC3\xA9.txt", "x")}) << QString() << false << QString()
+        << QStringLiteral("été.txt") << Arbre{{QStringLiteral("été.txt"), "x"}};
     QTest::newRow("nom non UTF-8 dans un tar")
         << tar({fichier("\xE9t\xE9.txt", "x")}) << QString() << false << QString()
-        << QStringLiteral("été.txt") << Arbre{{"été.txt", "x"}};
+        << QStringLiteral("été.txt") << Arbre{{QStringLiteral("été.txt"), "x"}};
     // Entries with permission bits but no file type, as some 7z writers make them.
     QTest::newRow("7z : fichiers sans type")
         << septZipSansTypeDeFichier({fichier("Btn.ini", "[Param]"), fichier("images/Main.jpg", "JPEG")})
         << QString() << false << QString() << QStringLiteral("Btn.ini\nimages/Main.jpg")
-        << Arbre{{"Btn.ini", "[Param]"}, {"images/", ""}, {"images/Main.jpg", "JPEG"}};
+        << Arbre{{QStringLiteral("Btn.ini"), "[Param]"},
+                 {QStringLiteral("images/"), ""},
+                 {QStringLiteral("images/Main.jpg"), "JPEG"}};
     QTest::newRow("7z : sans type, nommé comme un dossier")
         << septZipSansTypeDeFichier({fichier("x/", "")}) << QString() << false << QString()
-        << QStringLiteral("x/") << Arbre{{"x/", ""}};
+        << QStringLiteral("x/") << Arbre{{QStringLiteral("x/"), ""}};
     QTest::newRow("filtre sans égard à la casse ni aux sous-dossiers")
         << zip({fichier("a.txt", "a"), fichier("b.jpg", "b"), fichier("sous/c.txt", "c")}) << QString()
-        << false << QStringLiteral("*.TXT") << QStringLiteral("a.txt") << Arbre{{"a.txt", "a"}};
+        << false << QStringLiteral("*.TXT") << QStringLiteral("a.txt")
+        << Arbre{{QStringLiteral("a.txt"), "a"}};
     QTest::newRow("filtre d'un sous-dossier")
         << zip({fichier("a.txt", "a"), fichier("sous/c.txt", "c")}) << QString() << false
         << QStringLiteral("sous/*") << QStringLiteral("sous/c.txt")
-        << Arbre{{"sous/", ""}, {"sous/c.txt", "c"}};
+        << Arbre{{QStringLiteral("sous/"), ""}, {QStringLiteral("sous/c.txt"), "c"}};
     QTest::newRow("remplacement permis")
         << zip({fichier("a.txt", "nouveau"), fichier("a.txt", "dernier")}) << QStringLiteral("fichier")
-        << true << QString() << QStringLiteral("a.txt\na.txt") << Arbre{{"a.txt", "dernier"}};
+        << true << QString() << QStringLiteral("a.txt\na.txt") << Arbre{{QStringLiteral("a.txt"), "dernier"}};
     // Its first 32 KiB are zeros, which read as the end of an empty tar: nothing to expand.
     QTest::newRow("ISO 9660, lue comme un tar vide")
         << fabriquerArchive({fichier("Btn.ini")}, FormatArchive::Iso9660) << QString() << false << QString()
         << QString() << Arbre();
     QTest::newRow("dossier déjà présent")
         << zip({fichier("menu/Btn.ini", "b")}) << QStringLiteral("dossier") << false << QString()
-        << QStringLiteral("menu/Btn.ini") << Arbre{{"menu/", ""}, {"menu/Btn.ini", "b"}};
+        << QStringLiteral("menu/Btn.ini")
+        << Arbre{{QStringLiteral("menu/"), ""}, {QStringLiteral("menu/Btn.ini"), "b"}};
 }
 
 void TestDesarchiveur::extrait()
@@ -398,7 +408,7 @@ void TestDesarchiveur::secondeExtractionRepartDeZero()
     QCOMPARE(extraire(desarchiveur, false, {}, liste), 0);
     QCOMPARE(desarchiveur->TexteErreur(), QString());
     QCOMPARE(liste, QStringLiteral("a.txt"));
-    QCOMPARE(arbre(destination()), (Arbre{{"a.txt", "a"}}));
+    QCOMPARE(arbre(destination()), (Arbre{{QStringLiteral("a.txt"), "a"}}));
 }
 
 void TestDesarchiveur::refuseUnFiltreIncorrect()
@@ -500,8 +510,9 @@ void TestDesarchiveur::litLesFormatsDesMenus()
     Ref<_Desarchiveur> desarchiveur = creerDesarchiveur(LimitesDeTest);
     QString liste;
     QCOMPARE(extraire(desarchiveur, false, {}, liste), 0);
-    QCOMPARE(arbre(destination()),
-             (Arbre{{"Btn.ini", "[Param]"}, {"images/", ""}, {"images/Main.jpg", "JPEG"}}));
+    QCOMPARE(arbre(destination()), (Arbre{{QStringLiteral("Btn.ini"), "[Param]"},
+                                          {QStringLiteral("images/"), ""},
+                                          {QStringLiteral("images/Main.jpg"), "JPEG"}}));
 }
 
 QTEST_GUILESS_MAIN(TestDesarchiveur)

@@ -70,23 +70,38 @@ private Q_SLOTS:
         QTest::addColumn<int>("dernierBouton");
         QTest::newRow("fichier vide") << QStringList{} << "" << -1;
         QTest::newRow("titre en mode paramètres")
-            << QStringList{"[Param]", "Title=Accueil"} << "Accueil" << -1;
+            << QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=Accueil")} << "Accueil" << -1;
         QTest::newRow("[param] en minuscules est un bouton")
-            << (QStringList{"[param]", "PosX=1", "PosY=2", "Width=3", "Height=4", "Title=X"}) << "" << 0;
-        QTest::newRow("crochet seul ignoré") << QStringList{"[", "[Param]", "Title=A"} << "A" << -1;
-        QTest::newRow("[Param] après un blanc ignoré") << QStringList{" [Param]", "Title=A"} << "" << -1;
-        QTest::newRow("valeur vide, titre gardé") << QStringList{"[Param]", "Title=A", "Title="} << "A" << -1;
-        QTest::newRow("clé en minuscules") << QStringList{"[Param]", "title=b"} << "b" << -1;
-        QTest::newRow("blanc après le signe égal gardé") << QStringList{"[Param]", "Title= c"} << " c" << -1;
-        QTest::newRow("titre avant [Param]") << QStringList{"Title=A", "[Param]"} << "" << -1;
+            << (QStringList{QStringLiteral("[param]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=2"),
+                            QStringLiteral("Width=3"), QStringLiteral("Height=4"), QStringLiteral("Title=X")})
+            << "" << 0;
+        QTest::newRow("crochet seul ignoré")
+            << QStringList{QStringLiteral("["), QStringLiteral("[Param]"), QStringLiteral("Title=A")} << "A"
+            << -1;
+        QTest::newRow("[Param] après un blanc ignoré")
+            << QStringList{QStringLiteral(" [Param]"), QStringLiteral("Title=A")} << "" << -1;
+        QTest::newRow("valeur vide, titre gardé")
+            << QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=A"), QStringLiteral("Title=")}
+            << "A" << -1;
+        QTest::newRow("clé en minuscules")
+            << QStringList{QStringLiteral("[Param]"), QStringLiteral("title=b")} << "b" << -1;
+        QTest::newRow("blanc après le signe égal gardé")
+            << QStringList{QStringLiteral("[Param]"), QStringLiteral("Title= c")} << " c" << -1;
+        QTest::newRow("titre avant [Param]")
+            << QStringList{QStringLiteral("Title=A"), QStringLiteral("[Param]")} << "" << -1;
         QTest::newRow("titre après un bouton")
-            << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"Title=Z"}) << "A" << 0;
+            << (QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=A")} + bouton() +
+                QStringList{QStringLiteral("Title=Z")})
+            << "A" << 0;
         QTest::newRow("[Param] de nouveau après des boutons")
-            << (QStringList{"[Param]", "Title=A"} + bouton() + QStringList{"[Param]", "Title=Z"}) << "Z" << 0;
+            << (QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=A")} + bouton() +
+                QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=Z")})
+            << "Z" << 0;
         QTest::newRow("le dernier titre l'emporte")
-            << QStringList{"[Param]", "Title=A", "Title=B"} << "B" << -1;
+            << QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=A"), QStringLiteral("Title=B")}
+            << "B" << -1;
         QTest::newRow("sauts de ligne seuls, une seule ligne")
-            << QStringList{"x\n[Param]\nTitle=A"} << "" << -1;
+            << QStringList{QStringLiteral("x\n[Param]\nTitle=A")} << "" << -1;
     }
     void parametres()
     {
@@ -102,7 +117,9 @@ private Q_SLOTS:
 
     void auteurMailPageVerbatim()
     {
-        Banc banc(btnIni({"[Param]", "Author= Éric ;x", "MAIL=a@b", "Page=http://p/ ", "Other=1"}));
+        Banc banc(
+            btnIni({QStringLiteral("[Param]"), QStringLiteral("Author= Éric ;x"), QStringLiteral("MAIL=a@b"),
+                    QStringLiteral("Page=http://p/ "), QStringLiteral("Other=1")}));
         QCOMPARE(banc.lancer(), 0);
         QCOMPARE(banc.conversion.menu().Auteur, QStringLiteral(" Éric ;x"));
         QCOMPARE(banc.conversion.menu().Mail, QStringLiteral("a@b"));
@@ -112,7 +129,9 @@ private Q_SLOTS:
     void blocLuParPosition()
     {
         // Keys are not compared: five characters go whatever they are.
-        Banc banc(btnIni({"[Premier]", "X=1234", "PosY=  12  ", "Width=+3", "Height=2.5"}));
+        Banc banc(
+            btnIni({QStringLiteral("[Premier]"), QStringLiteral("X=1234"), QStringLiteral("PosY=  12  "),
+                    QStringLiteral("Width=+3"), QStringLiteral("Height=2.5")}));
         QCOMPARE(banc.lancer(), 0);
         const InfoBouton &b = banc.conversion.menu().Boutons[0];
         QCOMPARE(b.PosX, qint16(4));
@@ -171,7 +190,7 @@ private Q_SLOTS:
 
     void nomsConnusQuelleQueSoitLaCasse()
     {
-        Banc banc(btnIni({"[Param]", "Title=T"}), {false, false, false});
+        Banc banc(btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=T")}), {false, false, false});
         QDir espace(banc.espace.path());
         QVERIFY(espace.rename(QStringLiteral("Btn.ini"), QStringLiteral("BTN.INI")));
         ecrireFichier(espace.filePath(QStringLiteral("main.JPG")), jpeg(imageMotif(4, 4)));
@@ -198,10 +217,12 @@ private Q_SLOTS:
 
     void unRunSuivantRepartDeZero()
     {
-        Banc banc(btnIni(QStringList{"[Param]", "Title=T", "Author=A"} + bouton() + bouton() + bouton()));
+        Banc banc(btnIni(
+            QStringList{QStringLiteral("[Param]"), QStringLiteral("Title=T"), QStringLiteral("Author=A")} +
+            bouton() + bouton() + bouton()));
         QCOMPARE(banc.lancer(), 0);
         ecrireFichier(banc.espace.filePath(QStringLiteral("Btn.ini")),
-                      btnIni(QStringList{"[Param]"} + bouton()));
+                      btnIni(QStringList{QStringLiteral("[Param]")} + bouton()));
         QCOMPARE(banc.lancer(), 0);
         const Menu &menu = banc.conversion.menu();
         QCOMPARE(menu.DernierBouton, qint16(0));
@@ -216,22 +237,35 @@ private Q_SLOTS:
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("cause");
         QTest::newRow("fin de fichier dans un bloc")
-            << btnIni({"[B]", "PosX=1", "PosY=2"}) << int(Echec::LectureAuDelaFin) << "« [B] » (ligne 1)";
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=2")})
+            << int(Echec::LectureAuDelaFin) << "« [B] » (ligne 1)";
         QTest::newRow("ligne plus courte que sa clé")
-            << btnIni({"[B]", "PosX=1", "Pos", "Width=1", "Height=1"}) << int(Echec::TypeIncompatible)
-            << "Ligne 3 de Btn.ini : « Pos »";
-        QTest::newRow("pas un nombre") << btnIni({"[B]", "PosX=abc", "PosY=1", "Width=1", "Height=1"})
-                                       << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
-        QTest::newRow("nombre vide") << btnIni({"[B]", "PosX=", "PosY=1", "Width=1", "Height=1"})
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("Pos"),
+                       QStringLiteral("Width=1"), QStringLiteral("Height=1")})
+            << int(Echec::TypeIncompatible) << "Ligne 3 de Btn.ini : « Pos »";
+        QTest::newRow("pas un nombre")
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=abc"), QStringLiteral("PosY=1"),
+                       QStringLiteral("Width=1"), QStringLiteral("Height=1")})
+            << int(Echec::TypeIncompatible) << "Ligne 2 de Btn.ini : « PosX=abc »";
+        QTest::newRow("nombre vide") << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX="),
+                                                QStringLiteral("PosY=1"), QStringLiteral("Width=1"),
+                                                QStringLiteral("Height=1")})
                                      << int(Echec::TypeIncompatible) << "« PosX= »";
-        QTest::newRow("hors limites") << btnIni({"[B]", "PosX=1", "PosY=40000", "Width=1", "Height=1"})
-                                      << int(Echec::Depassement) << "« PosY=40000 »";
-        QTest::newRow("largeur nulle") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=0", "Height=1"})
-                                       << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
-        QTest::newRow("hauteur négative") << btnIni({"[B]", "PosX=1", "PosY=1", "Width=1", "Height=-5"})
-                                          << int(Echec::ValeurIncorrecte) << "1 × -5";
+        QTest::newRow("hors limites")
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=40000"),
+                       QStringLiteral("Width=1"), QStringLiteral("Height=1")})
+            << int(Echec::Depassement) << "« PosY=40000 »";
+        QTest::newRow("largeur nulle")
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=1"),
+                       QStringLiteral("Width=0"), QStringLiteral("Height=1")})
+            << int(Echec::ValeurIncorrecte) << "Bouton0_normal.bmp";
+        QTest::newRow("hauteur négative")
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=1"),
+                       QStringLiteral("Width=1"), QStringLiteral("Height=-5")})
+            << int(Echec::ValeurIncorrecte) << "1 × -5";
         QTest::newRow("trop grand pour tenir")
-            << btnIni({"[B]", "PosX=1", "PosY=1", "Width=32767", "Height=32767"})
+            << btnIni({QStringLiteral("[B]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=1"),
+                       QStringLiteral("Width=32767"), QStringLiteral("Height=32767")})
             << int(Echec::SortieTropVolumineuse) << "« Bouton0_normal.bmp » (32767 × 32767 pixels)";
         // Refused once Btn.ini is read: the bitmaps of the buttons before it are not written either.
         QTest::newRow("largeur nulle après un bouton")
@@ -243,7 +277,8 @@ private Q_SLOTS:
             << int(Echec::SortieTropVolumineuse)
             << "Avec « Bouton1_clc.bmp » (8000 × 8000 pixels), elles feraient 1152000324 octets";
         QTest::newRow("titre avec une barre oblique")
-            << btnIni({"[Param]", "Title=../evade"}) << int(Echec::NomFichierIncorrect) << "« ../evade »";
+            << btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=../evade")})
+            << int(Echec::NomFichierIncorrect) << "« ../evade »";
     }
     void echecs()
     {
@@ -263,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(sansBtnIni.lancer(), int(Echec::FichierIntrouvable));
         QVERIFY(sansBtnIni.description.contains(QStringLiteral("Btn.ini")));
 
-        Banc imageIllisible(btnIni({"[Param]", "Title=T"}), {false, false, false});
+        Banc imageIllisible(btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=T")}),
+                            {false, false, false});
         ecrireFichier(imageIllisible.espace.filePath(QStringLiteral("Main.jpg")), "pas une image");
         QCOMPARE(imageIllisible.lancer(), int(Echec::ImageIncorrecte));
         QVERIFY(imageIllisible.description.contains(QStringLiteral("Main.jpg")));

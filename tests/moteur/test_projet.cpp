@@ -66,10 +66,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separateur");
         QTest::addColumn<QByteArray>("attendu");
 
-        const QStringList param{"[Param]", "Title=Accueil", "Author=Éric", "Mail=a\u0081z@b", "Page=p"};
+        const QStringList param{QStringLiteral("[Param]"), QStringLiteral("Title=Accueil"),
+                                QStringLiteral("Author=Éric"), QStringLiteral("Mail=a\u0081z@b"),
+                                QStringLiteral("Page=p")};
         const QByteArray auteur = "\xC9ric\r\na\x81z@b\r\np\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n";
-        const QStringList deuxBoutons{"[A]", "PosX=10", "PosY=20", "Width=8", "Height=8",
-                                      "[B]", "PosX=-2", "PosY=5",  "Width=4", "Height=4"};
+        const QStringList deuxBoutons{QStringLiteral("[A]"),      QStringLiteral("PosX=10"),
+                                      QStringLiteral("PosY=20"),  QStringLiteral("Width=8"),
+                                      QStringLiteral("Height=8"), QStringLiteral("[B]"),
+                                      QStringLiteral("PosX=-2"),  QStringLiteral("PosY=5"),
+                                      QStringLiteral("Width=4"),  QStringLiteral("Height=4")};
 
         QTest::newRow("menu vide")
             << QStringList{} << false << FacteursEcran{15, 15} << "."
@@ -86,8 +91,9 @@ private Q_SLOTS:
                    blocBouton(" 150 ", " 300 ", 0, "Bouton0_survol.bmp", "Bouton0_survol.bmp") +
                    blocBouton("-30 ", " 75 ", 1, "Bouton1_survol.bmp", "Bouton1_survol.bmp");
         QTest::newRow("virgule comme séparateur décimal")
-            << QStringList{"[A]", "PosX=1", "PosY=3", "Width=8", "Height=8"} << false
-            << FacteursEcran{13.5f, 13.5f} << ","
+            << QStringList{QStringLiteral("[A]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=3"),
+                           QStringLiteral("Width=8"), QStringLiteral("Height=8")}
+            << false << FacteursEcran{13.5f, 13.5f} << ","
             << Entete +
                    "\r\n\r\n\r\n\r\n[G\xE9n\xE9ral]\r\nImageFond.jpg\r\n 972 \r\n 985,5 \r\n1\r\n"
                    "(pas d'icone pour ce menu)\r\n'vide\r\n\r\n" +
@@ -115,18 +121,22 @@ private Q_SLOTS:
 
     void textesDeStatut()
     {
-        Menu64x48 menu({"[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"}, true);
+        Menu64x48 menu({QStringLiteral("[A]"), QStringLiteral("PosX=1"), QStringLiteral("PosY=1"),
+                        QStringLiteral("Width=2"), QStringLiteral("Height=2")},
+                       true);
         StatutMemoire statut;
         Conversion(statut, {}, QStringLiteral(".")).LanceConv(menu.travail());
-        QCOMPARE(statut.textes,
-                 (QStringList{"Lecture du fichier...", "Découpage Bouton0_normal.bmp ...",
-                              "Découpage Bouton0_survol.bmp ...", "Copie de l'image de fond...", "Icone...",
-                              "Musique de fond...", "Filtre transparence..."}));
+        QCOMPARE(statut.textes, (QStringList{QStringLiteral("Lecture du fichier..."),
+                                             QStringLiteral("Découpage Bouton0_normal.bmp ..."),
+                                             QStringLiteral("Découpage Bouton0_survol.bmp ..."),
+                                             QStringLiteral("Copie de l'image de fond..."),
+                                             QStringLiteral("Icone..."), QStringLiteral("Musique de fond..."),
+                                             QStringLiteral("Filtre transparence...")}));
     }
 
     void remplaceUnProjetPrecedentEtGardeLesCopiesAbsentes()
     {
-        Menu64x48 menu({"[Param]", "Title=T"}, false);
+        Menu64x48 menu({QStringLiteral("[Param]"), QStringLiteral("Title=T")}, false);
         const QDir sortie(menu.sortie.path());
         ecrireFichier(sortie.filePath(QStringLiteral("T.kel")), "ancien");
         ecrireFichier(sortie.filePath(QStringLiteral("Icone.ico")), "ancienne icone");
@@ -148,7 +158,7 @@ private Q_SLOTS:
     void unEchecGardeLeProjetPrecedent()
     {
         QFETCH(QString, cause);
-        Menu64x48 menu({"[Param]", "Title=T"}, true);
+        Menu64x48 menu({QStringLiteral("[Param]"), QStringLiteral("Title=T")}, true);
         const QDir sortie(menu.sortie.path());
         const QString ancien = sortie.filePath(QStringLiteral("T.kel"));
         ecrireFichier(ancien, "ancien projet");
@@ -215,7 +225,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, titre);
         QFETCH(QString, citation);
-        Menu64x48 menu({"[Param]", "Title=" + titre, "[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"},
+        Menu64x48 menu({QStringLiteral("[Param]"), QStringLiteral("Title=") + titre, QStringLiteral("[A]"),
+                        QStringLiteral("PosX=1"), QStringLiteral("PosY=1"), QStringLiteral("Width=2"),
+                        QStringLiteral("Height=2")},
                        false);
         StatutMemoire statut;
         try {
@@ -249,7 +261,9 @@ private Q_SLOTS:
         const QString titre = QString(sansExtension % 2 ? QStringLiteral("a") : QStringLiteral("ab")) +
                               QString((sansExtension - 1) / 2, QChar(0xE9));
         QCOMPARE(QFile::encodeName(titre + QStringLiteral(".kel")).size(), octets);
-        Menu64x48 menu({"[Param]", "Title=" + titre, "[A]", "PosX=1", "PosY=1", "Width=2", "Height=2"},
+        Menu64x48 menu({QStringLiteral("[Param]"), QStringLiteral("Title=") + titre, QStringLiteral("[A]"),
+                        QStringLiteral("PosX=1"), QStringLiteral("PosY=1"), QStringLiteral("Width=2"),
+                        QStringLiteral("Height=2")},
                        false);
         const QDir sortie(menu.sortie.path());
         StatutMemoire statut;

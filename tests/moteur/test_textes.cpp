@@ -78,13 +78,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("contenu");
         QTest::addColumn<QStringList>("attendues");
-        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
-        QTest::newRow("CR seul") << "a\rb" << QStringList{"a", "b"};
-        QTest::newRow("dernière ligne sans fin") << "a\r\nb" << QStringList{"a", "b"};
-        QTest::newRow("LF seul reste dans la ligne") << "a\nb\nc" << QStringList{"a\nb\nc"};
-        QTest::newRow("lignes vides") << "\r\n\r\na" << QStringList{"", "", "a"};
-        QTest::newRow("CR puis CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
-        QTest::newRow("LF après CR LF ouvre la ligne suivante") << "a\r\n\nb" << QStringList{"a", "\nb"};
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("CR seul") << "a\rb" << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("dernière ligne sans fin")
+            << "a\r\nb" << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("LF seul reste dans la ligne") << "a\nb\nc" << QStringList{QStringLiteral("a\nb\nc")};
+        QTest::newRow("lignes vides")
+            << "\r\n\r\na" << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("a")};
+        QTest::newRow("CR puis CR LF")
+            << "a\r\r\nb" << QStringList{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b")};
+        QTest::newRow("LF après CR LF ouvre la ligne suivante")
+            << "a\r\n\nb" << QStringList{QStringLiteral("a"), QStringLiteral("\nb")};
         QTest::newRow("fichier vide") << "" << QStringList{};
     }
     void lignes()

@@ -220,7 +220,8 @@ private Q_SLOTS:
 
         QCOMPARE(clics, QStringList());
         QVERIFY(m_boite->demandes.isEmpty());
-        const QString attendu = QDir::cleanPath(m_bac.path()) + (liste == "Dir1" ? "/sous dossier" : "");
+        const QString attendu =
+            QDir::cleanPath(m_bac.path()) + (liste == "Dir1" ? QStringLiteral("/sous dossier") : QString());
         QCOMPARE(dossiers->chemin(), attendu);
         QVERIFY(controle<QWidget>(*fenetre, "Picture2")->isVisible());
     }

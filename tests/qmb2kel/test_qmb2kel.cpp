@@ -80,8 +80,10 @@ QByteArray menu(const QString &titre, int boutons, const QByteArray &btnIniRempl
 QByteArray menuRateAuDeuxieme()
 {
     return menu(QStringLiteral("Rate"), 2,
-                btnIni({"[Param]", "Title=Rate", "[Bouton1]", "PosX=1", "PosY=1", "Width=8", "Height=8",
-                        "[Bouton2]", "PosX=1", "PosY=1", "Width=0", "Height=8"}));
+                btnIni({QStringLiteral("[Param]"), QStringLiteral("Title=Rate"), QStringLiteral("[Bouton1]"),
+                        QStringLiteral("PosX=1"), QStringLiteral("PosY=1"), QStringLiteral("Width=8"),
+                        QStringLiteral("Height=8"), QStringLiteral("[Bouton2]"), QStringLiteral("PosX=1"),
+                        QStringLiteral("PosY=1"), QStringLiteral("Width=0"), QStringLiteral("Height=8")}));
 }
 
 // The number on the first line after the first "[Bouton]" of a project file.
@@ -365,19 +367,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("numero");
         const QByteArray exemple = lireFichier(QStringLiteral(CHEMIN_EXEMPLE));
         QTest::newRow("tous convertis")
-            << QStringList{"Accueil.qmb", "b.tar.qmb", "C"}
+            << QStringList{QStringLiteral("Accueil.qmb"), QStringLiteral("b.tar.qmb"), QStringLiteral("C")}
             << QByteArrayList{exemple, menu(QStringLiteral("Deux"), 2), menu(QStringLiteral("Trois"), 1)}
-            << QStringList{"Accueil", "b.tar", "C"} << QString() << 0;
+            << QStringList{QStringLiteral("Accueil"), QStringLiteral("b.tar"), QStringLiteral("C")}
+            << QString() << 0;
         QTest::newRow("un mauvais au milieu")
-            << QStringList{"a.qmb", "b.qmb", "c.qmb"}
+            << QStringList{QStringLiteral("a.qmb"), QStringLiteral("b.qmb"), QStringLiteral("c.qmb")}
             << QByteArrayList{menu(QStringLiteral("Un"), 1), "pas une archive",
                               menu(QStringLiteral("Trois"), 2)}
-            << QStringList{"a", "c"} << QStringLiteral("b.qmb") << 1001;
+            << QStringList{QStringLiteral("a"), QStringLiteral("c")} << QStringLiteral("b.qmb") << 1001;
         QTest::newRow("deux fois le même nom, l'un des deux bon")
-            << QStringList{"un/x.qmb", "deux/x.QMB", "y.qmb"}
+            << QStringList{QStringLiteral("un/x.qmb"), QStringLiteral("deux/x.QMB"), QStringLiteral("y.qmb")}
             << QByteArrayList{menu(QStringLiteral("Premier"), 2), menu(QStringLiteral("Second"), 3),
                               menu(QStringLiteral("Trois"), 1)}
-            << QStringList{"y"} << QStringLiteral("un/x.qmb,deux/x.QMB") << 75;
+            << QStringList{QStringLiteral("y")} << QStringLiteral("un/x.qmb,deux/x.QMB") << 75;
     }
     void plusieurs()
     {
@@ -419,12 +422,13 @@ private Q_SLOTS:
             QCOMPARE(arbre(parent), arbre(reference));
             // In a pipe: the summary, then each failed menu, in the order of the arguments.
             QStringList lignes = e.erreurs.split(u'\n', Qt::SkipEmptyParts);
-            QVERIFY2(!lignes.isEmpty() && lignes.takeFirst().startsWith(
-                                              QStringLiteral("%1 menus : %2 converti%4, %3 en échec.")
-                                                  .arg(archives.size())
-                                                  .arg(dossiers.size())
-                                                  .arg(refusees.size())
-                                                  .arg(dossiers.size() > 1 ? "s" : "")),
+            QVERIFY2(!lignes.isEmpty() &&
+                         lignes.takeFirst().startsWith(
+                             QStringLiteral("%1 menus : %2 converti%4, %3 en échec.")
+                                 .arg(archives.size())
+                                 .arg(dossiers.size())
+                                 .arg(refusees.size())
+                                 .arg(dossiers.size() > 1 ? QStringLiteral("s") : QString())),
                      qPrintable(e.erreurs));
             QCOMPARE(lignes.size(), refusees.size());
             for (qsizetype i = 0; i < refusees.size(); ++i)
@@ -750,23 +754,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::newRow("tous bons") << QByteArrayList{menu(QStringLiteral("Un"), 2),
                                                      menu(QStringLiteral("Deux"), 3)}
-                                   << QStringList{"m0.qmb : OK", "m1.qmb : OK"} << 0;
-        QTest::newRow("pas une archive") << QByteArrayList{menu(QStringLiteral("Un"), 2), "pas une archive"}
-                                         << QStringList{"m0.qmb : OK", "m1.qmb : Erreur n°1001 : "} << 1;
+                                   << QStringList{QStringLiteral("m0.qmb : OK"),
+                                                  QStringLiteral("m1.qmb : OK")}
+                                   << 0;
+        QTest::newRow("pas une archive")
+            << QByteArrayList{menu(QStringLiteral("Un"), 2), "pas une archive"}
+            << QStringList{QStringLiteral("m0.qmb : OK"), QStringLiteral("m1.qmb : Erreur n°1001 : ")} << 1;
         QTest::newRow("nombre illisible")
-            << QByteArrayList{menu(QStringLiteral("Un"), 1,
-                                   btnIni({"[Bouton1]", "PosX=x", "PosY=1", "Width=8", "Height=8"}))}
-            << QStringList{"m0.qmb : Erreur n°13 : "} << 1;
+            << QByteArrayList{menu(
+                   QStringLiteral("Un"), 1,
+                   btnIni({QStringLiteral("[Bouton1]"), QStringLiteral("PosX=x"), QStringLiteral("PosY=1"),
+                           QStringLiteral("Width=8"), QStringLiteral("Height=8")}))}
+            << QStringList{QStringLiteral("m0.qmb : Erreur n°13 : ")} << 1;
         QTest::newRow("Btn.ini manquant")
             << QByteArrayList{fabriquerArchive({EntreeArchive{"Main.jpg", jpeg(imageMotif(8, 8))}})}
-            << QStringList{"m0.qmb : Erreur n°53 : "} << 1;
+            << QStringList{QStringLiteral("m0.qmb : Erreur n°53 : ")} << 1;
         // Decoded as the conversion decodes it: a picture cut short is refused here too.
         QList<EntreeArchive> coupe = fabriquerMenu(DescriptionMenu{}).entrees;
         for (EntreeArchive &entree : coupe)
             if (entree.nom == "Clic.jpg")
                 entree.contenu.chop(entree.contenu.size() / 2);
-        QTest::newRow("Clic.jpg tronqué")
-            << QByteArrayList{fabriquerArchive(coupe)} << QStringList{"m0.qmb : Erreur n°481 : "} << 1;
+        QTest::newRow("Clic.jpg tronqué") << QByteArrayList{fabriquerArchive(coupe)}
+                                          << QStringList{QStringLiteral("m0.qmb : Erreur n°481 : ")} << 1;
     }
     void verification()
     {
@@ -996,34 +1005,65 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("raison");
-        QTest::newRow("-o sans fichier") << QStringList{"-o", "PARENT"} << "aucun menu";
-        QTest::newRow("-o sans sa valeur") << QStringList{"MENU", "-o"} << "« -o » attend une valeur";
-        QTest::newRow("-o deux fois") << QStringList{"-o", "PARENT", "--sortie", "PARENT", "MENU"}
-                                      << "« --sortie » est donnée deux fois";
+        QTest::newRow("-o sans fichier")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("PARENT")} << "aucun menu";
+        QTest::newRow("-o sans sa valeur")
+            << QStringList{QStringLiteral("MENU"), QStringLiteral("-o")} << "« -o » attend une valeur";
+        QTest::newRow("-o deux fois")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("PARENT"), QStringLiteral("--sortie"),
+                           QStringLiteral("PARENT"), QStringLiteral("MENU")}
+            << "« --sortie » est donnée deux fois";
         QTest::newRow("option inconnue")
-            << QStringList{"--inconnue", "MENU", "PARENT"} << "option inconnue : « --inconnue »";
+            << QStringList{QStringLiteral("--inconnue"), QStringLiteral("MENU"), QStringLiteral("PARENT")}
+            << "option inconnue : « --inconnue »";
         QTest::newRow("option courte inconnue")
-            << QStringList{"-fz", "MENU", "PARENT"} << "option inconnue : « -z »";
-        QTest::newRow("trois arguments") << QStringList{"MENU", "MENU", "PARENT"} << "-o PARENT";
-        QTest::newRow("un dossier sans -r") << QStringList{"-o", "PARENT", "DOSSIER"} << "-r";
-        QTest::newRow("-r sans -o") << QStringList{"-r", "DOSSIER", "PARENT"} << "-o PARENT";
-        QTest::newRow("-j 0") << QStringList{"-j", "0", "-o", "PARENT", "MENU"} << "1 à 1024";
-        QTest::newRow("--jobs=deux") << QStringList{"--jobs=deux", "-o", "PARENT", "MENU"} << "1 à 1024";
-        QTest::newRow("--ppp 0") << QStringList{"--ppp", "0", "-o", "PARENT", "MENU"} << "1 à 9600";
-        QTest::newRow("--ppp décimal") << QStringList{"--ppp", "96.5", "-o", "PARENT", "MENU"} << "1 à 9600";
+            << QStringList{QStringLiteral("-fz"), QStringLiteral("MENU"), QStringLiteral("PARENT")}
+            << "option inconnue : « -z »";
+        QTest::newRow("trois arguments")
+            << QStringList{QStringLiteral("MENU"), QStringLiteral("MENU"), QStringLiteral("PARENT")}
+            << "-o PARENT";
+        QTest::newRow("un dossier sans -r")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("PARENT"), QStringLiteral("DOSSIER")} << "-r";
+        QTest::newRow("-r sans -o") << QStringList{QStringLiteral("-r"), QStringLiteral("DOSSIER"),
+                                                   QStringLiteral("PARENT")}
+                                    << "-o PARENT";
+        QTest::newRow("-j 0") << QStringList{QStringLiteral("-j"), QStringLiteral("0"), QStringLiteral("-o"),
+                                             QStringLiteral("PARENT"), QStringLiteral("MENU")}
+                              << "1 à 1024";
+        QTest::newRow("--jobs=deux") << QStringList{QStringLiteral("--jobs=deux"), QStringLiteral("-o"),
+                                                    QStringLiteral("PARENT"), QStringLiteral("MENU")}
+                                     << "1 à 1024";
+        QTest::newRow("--ppp 0") << QStringList{QStringLiteral("--ppp"), QStringLiteral("0"),
+                                                QStringLiteral("-o"), QStringLiteral("PARENT"),
+                                                QStringLiteral("MENU")}
+                                 << "1 à 9600";
+        QTest::newRow("--ppp décimal")
+            << QStringList{QStringLiteral("--ppp"), QStringLiteral("96.5"), QStringLiteral("-o"),
+                           QStringLiteral("PARENT"), QStringLiteral("MENU")}
+            << "1 à 9600";
         QTest::newRow("--verifier et --apercu")
-            << QStringList{"--verifier", "--apercu", "PARENT", "MENU"} << "ne vont pas ensemble";
-        QTest::newRow("--verifier sans fichier") << QStringList{"--check"} << "aucun menu";
+            << QStringList{QStringLiteral("--verifier"), QStringLiteral("--apercu"), QStringLiteral("PARENT"),
+                           QStringLiteral("MENU")}
+            << "ne vont pas ensemble";
+        QTest::newRow("--verifier sans fichier") << QStringList{QStringLiteral("--check")} << "aucun menu";
         QTest::newRow("--apercu de deux menus")
-            << QStringList{"--apercu", "PARENT", "MENU", "MENU"} << "un seul menu";
+            << QStringList{QStringLiteral("--apercu"), QStringLiteral("PARENT"), QStringLiteral("MENU"),
+                           QStringLiteral("MENU")}
+            << "un seul menu";
         QTest::newRow("--forcer=oui")
-            << QStringList{"--forcer=oui", "MENU", "PARENT"} << "ne prend pas de valeur";
+            << QStringList{QStringLiteral("--forcer=oui"), QStringLiteral("MENU"), QStringLiteral("PARENT")}
+            << "ne prend pas de valeur";
         QTest::newRow("--taille sans --apercu")
-            << QStringList{"--taille", "256", "MENU", "PARENT"} << "--taille demande --apercu";
-        QTest::newRow("--taille 0") << QStringList{"--apercu", "PARENT", "--taille", "0", "MENU"}
+            << QStringList{QStringLiteral("--taille"), QStringLiteral("256"), QStringLiteral("MENU"),
+                           QStringLiteral("PARENT")}
+            << "--taille demande --apercu";
+        QTest::newRow("--taille 0") << QStringList{QStringLiteral("--apercu"), QStringLiteral("PARENT"),
+                                                   QStringLiteral("--taille"), QStringLiteral("0"),
+                                                   QStringLiteral("MENU")}
                                     << "1 à 4096";
-        QTest::newRow("--size=grand")
-            << QStringList{"--apercu", "PARENT", "--size=grand", "MENU"} << "1 à 4096";
+        QTest::newRow("--size=grand") << QStringList{QStringLiteral("--apercu"), QStringLiteral("PARENT"),
+                                                     QStringLiteral("--size=grand"), QStringLiteral("MENU")}
+                                      << "1 à 4096";
     }
     void usage()
     {
@@ -1160,8 +1200,9 @@ private Q_SLOTS:
         ecrireFichier(parent + QStringLiteral("/c4/pris/Autre.kel"), "un autre projet");
         const QString rapport = dossier.filePath(QStringLiteral("rapport.csv"));
         const QStringList echecs = {
-            "c2/casse.qmb : Erreur n°1001 : ", "c2/coupe.qmb : Erreur n°481 : ", "c3/X.QMB : Erreur n°75 : ",
-            "c3/x.qmb : Erreur n°75 : ", "c4/pris.qmb : Erreur n°75 : "};
+            QStringLiteral("c2/casse.qmb : Erreur n°1001 : "),
+            QStringLiteral("c2/coupe.qmb : Erreur n°481 : "), QStringLiteral("c3/X.QMB : Erreur n°75 : "),
+            QStringLiteral("c3/x.qmb : Erreur n°75 : "), QStringLiteral("c4/pris.qmb : Erreur n°75 : ")};
         const auto echecsDe = [&](const Execution &e) {
             QStringList lignes = e.erreurs.split(u'\n', Qt::SkipEmptyParts);
             lignes.removeFirst();
@@ -1200,7 +1241,8 @@ private Q_SLOTS:
                                u'\n');
         QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/c3")));
         QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/lien")));
-        QCOMPARE(QDir(parent + QStringLiteral("/c4/pris")).entryList(QDir::Files), QStringList{"Autre.kel"});
+        QCOMPARE(QDir(parent + QStringLiteral("/c4/pris")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Autre.kel")});
         const QList<QByteArray> lignes = lireFichier(rapport).split('\n');
         QCOMPARE(lignes.size(), 1 + 9 + 1);
         QVERIFY(lignes.at(2).startsWith(racine.toUtf8() + "/c1/accueil.qmb,converti,"));

@@ -30,7 +30,7 @@ Descripteur ouvrirArchive(const QString &chemin)
             throw Erreur(Echec::FichierIntrouvable,
                          QStringLiteral("L'archive ") + citer(chemin) + QStringLiteral(" n'existe pas."));
         throw Erreur(Echec::ArchiveIllisible,
-                     citer(chemin) + QStringLiteral(" : ") + causeSysteme(errno) + '.');
+                     citer(chemin) + QStringLiteral(" : ") + causeSysteme(errno) + QLatin1Char('.'));
     }
     struct stat etat = {};
     if (::fstat(fichier.fd(), &etat) != 0 || !S_ISREG(etat.st_mode))
@@ -47,7 +47,7 @@ Descripteur ouvrirDestination(const QString &dossier)
     if (!destination.valide())
         throw Erreur(Echec::EcritureArchiveImpossible, QStringLiteral("Le dossier de destination ") +
                                                            citer(dossier) + QStringLiteral(" : ") +
-                                                           causeSysteme(errno) + '.');
+                                                           causeSysteme(errno) + QLatin1Char('.'));
     return destination;
 }
 
