@@ -2,9 +2,13 @@
 
 #include "FichierTemporaire.h"
 #include "NomsLocaux.h"
+#include "erreurs/Catalogue.h"
+#include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
 
 #include <QScopeGuard>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,12 +17,17 @@
 int ouvrirSource(const QString &source)
 {
     const int entree = ::open(octetsDuNom(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (entree < 0)
-        throw Erreur(Echec::FichierIntrouvable, source);
+    if (entree < 0) {
+        // A source that is missing is a file not found, as it always was, not a path.
+        const int cause = errno;
+        throw Erreur(cause == ENOENT ? Echec::FichierIntrouvable : echecDe(cause),
+                     QStringLiteral("En lisant %1 : %2.").arg(citer(source), causeSysteme(cause)));
+    }
     struct stat etat;
     if (::fstat(entree, &etat) != 0 || !S_ISREG(etat.st_mode)) {
         ::close(entree);
-        throw Erreur(Echec::FichierIntrouvable, source);
+        throw Erreur(Echec::FichierIntrouvable,
+                     QStringLiteral("%1 n'est pas un fichier ordinaire.").arg(citer(source)));
     }
     return entree;
 }

@@ -1,3 +1,4 @@
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
 
@@ -122,11 +123,15 @@ private Q_SLOTS:
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("menu.kel"));
         QVERIFY(ecrire(chemin, Ancien));
+        const QString absente = dossier.filePath(QStringLiteral("absente.kel"));
         try {
-            copierAtomiquement(dossier.filePath(QStringLiteral("absente.kel")), chemin);
+            copierAtomiquement(absente, chemin);
             QFAIL("La copie d'une source absente a réussi.");
         } catch (const Erreur &erreur) {
             QCOMPARE(erreur.numero(), static_cast<int>(Echec::FichierIntrouvable));
+            // What was being done, and the name quoted.
+            QVERIFY2(erreur.description().contains(QStringLiteral("En lisant %1 : ").arg(citer(absente))),
+                     qPrintable(erreur.description()));
         }
         QCOMPARE(lire(chemin), Ancien);
         QCOMPARE(elements(dossier.path()), QStringList{QStringLiteral("menu.kel")});
