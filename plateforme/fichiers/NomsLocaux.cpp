@@ -162,3 +162,24 @@ std::vector<EntreeDossier> lireDossier(const QString &dossier)
         entrees.push_back(std::move(entree));
     return entrees;
 }
+
+QString retrouverNomsPerdus(const QString &chemin)
+{
+    if (!chemin.contains(QChar::ReplacementCharacter) || !chemin.startsWith(u'/'))
+        return chemin;
+    QString retrouve;
+    for (const QString &nom : chemin.split(u'/', Qt::SkipEmptyParts)) {
+        QString choisi = nom;
+        if (nom.contains(QChar::ReplacementCharacter)) {
+            int semblables = 0;
+            for (const EntreeDossier &entree :
+                 lireDossier(retrouve.isEmpty() ? QStringLiteral("/") : retrouve))
+                if (QString::fromUtf8(octetsDuNom(entree.nom)) == nom && ++semblables == 1)
+                    choisi = entree.nom;
+            if (semblables != 1)
+                choisi = nom;
+        }
+        retrouve += u'/' + choisi;
+    }
+    return retrouve.isEmpty() ? chemin : retrouve;
+}

@@ -36,3 +36,8 @@ struct EntreeDossier
 };
 // The entries of a folder but "." and "..", in the order of their bytes; none when it cannot be read.
 PLATEFORME_EXPORT std::vector<EntreeDossier> lireDossier(const QString &dossier);
+
+// A path as Qt's file dialog or a drop gives it, where a name that was not UTF-8 became U+FFFD: each such
+// name is looked up in its folder by bytes, and replaced by the one entry that Qt would show the same way.
+// A name that more than one entry, or none, would give is kept as it is.
+PLATEFORME_EXPORT QString retrouverNomsPerdus(const QString &chemin);

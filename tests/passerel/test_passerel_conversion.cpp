@@ -3,6 +3,7 @@
 
 #include "Appel.h"
 #include "Banc.h"
+#include "DialogueFichier.h"
 #include "Essai.h"
 #include "Form1.h"
 #include "ListeDossiers.h"
@@ -365,8 +366,9 @@ private Q_SLOTS:
             QVERIFY2(lireFichier(parPasserel + u'/' + fichier) == lireFichier(parQmb2kel + u'/' + fichier),
                      qPrintable(fichier));
     }
-    // "passerel caf\xE9.qmb" from a file manager: the name shows escaped in its box, the folder panel lists
-    // and opens a folder named by such bytes, and the project lands under exactly those bytes.
+    // "passerel caf\xE9.qmb" from a file manager, or the same file picked in Qt's dialog: the name shows
+    // escaped in its box, the folder panel lists and opens a folder named by such bytes, and the project
+    // lands under exactly those bytes.
     void nomsNonUtf8()
     {
         BoiteEnregistree boite;
@@ -385,6 +387,15 @@ private Q_SLOTS:
 
         const auto fenetre = ouvrir();
         fenetre->proposerFichier(appel.fichier);
+        QCOMPARE(controle<QLineEdit>(*fenetre, "Text2")->text(),
+                 QFile::decodeName(racine) + QStringLiteral("/caf\\xE9.qmb"));
+        // Picked again in Qt's dialog, which reads the byte as U+FFFD: the conversion below starts from it.
+        controle<QLineEdit>(*fenetre, "Text2")->clear();
+        DialogueFichier::installer([&](QWidget *, const QString &, const QString &, const QString &) {
+            return QString::fromUtf8(racine + "/caf\xE9.qmb");
+        });
+        const auto sansDialogue = qScopeGuard([] { DialogueFichier::installer({}); });
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command2"), Qt::LeftButton);
         QCOMPARE(controle<QLineEdit>(*fenetre, "Text2")->text(),
                  QFile::decodeName(racine) + QStringLiteral("/caf\\xE9.qmb"));
         QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);

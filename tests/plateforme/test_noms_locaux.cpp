@@ -102,6 +102,30 @@ private Q_SLOTS:
         QCOMPARE(octetsDuNom(racines[1].nom), QByteArray("lien\xE9"));
         QVERIFY(racines[1].dossier && racines[1].lien);
     }
+
+    // What Qt's dialog gives for such names leads back to their bytes, unless two entries read the same.
+    void nomsPerdusRetrouves()
+    {
+        QTemporaryDir racine;
+        QVERIFY(racine.isValid());
+        const QByteArray base = QFile::encodeName(QFileInfo(racine.path()).canonicalFilePath());
+        const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(base.toStdString()); });
+        for (const QByteArray &dossier :
+             {QByteArray("/d\xE9"), QByteArray("/d\xE9/deux\xE8"), QByteArray("/d\xE9/deux\xE9")})
+            QCOMPARE(::mkdir((base + dossier).constData(), 0700), 0);
+        const int fd =
+            ::open((base + "/d\xE9/caf\xE9.qmb").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+
+        const auto commeQt = [&](const QByteArray &suite) { return QString::fromUtf8(base + suite); };
+        QCOMPARE(octetsDuNom(retrouverNomsPerdus(commeQt("/d\xE9/caf\xE9.qmb"))),
+                 base + "/d\xE9/caf\xE9.qmb");
+        QCOMPARE(retrouverNomsPerdus(commeQt("/d\xE9/deux\xE9")).right(5), QStringLiteral("deux\uFFFD"));
+        QCOMPARE(retrouverNomsPerdus(commeQt("/d\xE9/absent\xE9.qmb")).right(11),
+                 QStringLiteral("absent\uFFFD.qmb"));
+        QCOMPARE(octetsDuNom(retrouverNomsPerdus(commeQt("/d\xE9"))), base + "/d\xE9");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNomsLocaux)

@@ -76,7 +76,7 @@ QString fichierQmbGlisse(const QMimeData *donnees)
     const QList<QUrl> liens = donnees->urls();
     if (liens.size() != 1 || !liens[0].isLocalFile())
         return {};
-    const QString chemin = liens[0].toLocalFile();
+    const QString chemin = retrouverNomsPerdus(liens[0].toLocalFile());
     return chemin.endsWith(QStringLiteral(".qmb"), Qt::CaseInsensitive) ? chemin : QString();
 }
 
@@ -265,7 +265,7 @@ void Form1::parcourir(QLineEdit *texte)
     CommonDialog1.filtre = FiltreQmb;
     CommonDialog1.ouvrir(this);
     if (!CommonDialog1.nomFichier.isEmpty())
-        texte->setText(CommonDialog1.nomFichier);
+        afficherNom(texte, CommonDialog1.nomFichier);
 }
 
 // Every box has the window as its owner: under Wayland a box without one may fall behind it.
