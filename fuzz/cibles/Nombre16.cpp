@@ -35,8 +35,8 @@ void nombre16(const QByteArray &entree)
 
     // Whole numbers in plain ASCII digits have one reading, whatever their length.
     static const QRegularExpression entier(QStringLiteral("\\A *([+-]?)0*([0-9]*) *\\z"));
-    if (const auto m = entier.match(texte);
-        m.hasMatch() && texte.contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+    static const QRegularExpression chiffre(QStringLiteral("[0-9]"));
+    if (const auto m = entier.match(texte); m.hasMatch() && texte.contains(chiffre)) {
         const QString chiffres = m.captured(2);
         const qint64 absolu = chiffres.size() > 6 ? 100000000 : chiffres.toLongLong();
         const qint64 valeur = m.captured(1) == QStringLiteral("-") ? -absolu : absolu;
