@@ -169,17 +169,13 @@ QString retrouverNomsPerdus(const QString &chemin)
         return chemin;
     QString retrouve;
     for (const QString &nom : chemin.split(u'/', Qt::SkipEmptyParts)) {
-        QString choisi = nom;
-        if (nom.contains(QChar::ReplacementCharacter)) {
-            int semblables = 0;
+        QStringList semblables;
+        if (nom.contains(QChar::ReplacementCharacter))
             for (const EntreeDossier &entree :
                  lireDossier(retrouve.isEmpty() ? QStringLiteral("/") : retrouve))
-                if (QString::fromUtf8(octetsDuNom(entree.nom)) == nom && ++semblables == 1)
-                    choisi = entree.nom;
-            if (semblables != 1)
-                choisi = nom;
-        }
-        retrouve += u'/' + choisi;
+                if (QString::fromUtf8(octetsDuNom(entree.nom)) == nom)
+                    semblables << entree.nom;
+        retrouve += u'/' + (semblables.size() == 1 ? semblables.constFirst() : nom);
     }
-    return retrouve.isEmpty() ? chemin : retrouve;
+    return retrouve;
 }

@@ -1,5 +1,6 @@
 #include "RefusSysteme.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
@@ -13,9 +14,21 @@
 
 namespace {
 
-template <std::size_t N> bool appliquer(sock_filter (&filtre)[N])
+// Other architectures' calls pass; the call's number is loaded for the rules that follow.
+constexpr sock_filter Entete[] = {
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+};
+
+// No allocation: this may run between fork and exec.
+template <std::size_t N> bool appliquer(const sock_filter (&regles)[N])
 {
-    const sock_fprog programme{static_cast<unsigned short>(N), filtre};
+    sock_filter filtre[std::size(Entete) + N];
+    std::copy(std::begin(Entete), std::end(Entete), filtre);
+    std::copy(std::begin(regles), std::end(regles), filtre + std::size(Entete));
+    const sock_fprog programme{static_cast<unsigned short>(std::size(filtre)), filtre};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) == 0;
 }
@@ -24,11 +37,7 @@ template <std::size_t N> bool appliquer(sock_filter (&filtre)[N])
 
 bool refuserLesFils()
 {
-    sock_filter filtre[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    constexpr sock_filter regles[] = {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 3),
@@ -37,19 +46,15 @@ bool refuserLesFils()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    return appliquer(filtre);
+    return appliquer(regles);
 }
 
 bool refuserLesSynchronisations()
 {
-    sock_filter filtre[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    constexpr sock_filter regles[] = {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    return appliquer(filtre);
+    return appliquer(regles);
 }
