@@ -67,6 +67,19 @@ QByteArray tronquee(FormatArchive format)
     return entiere.left(entiere.size() / 2);
 }
 
+// Whole, every header sound, but the compressed data of its second file damaged: only reading them tells.
+QByteArray donneesAbimees(const QByteArray &premier)
+{
+    QByteArray texte;
+    for (int ligne = 0; texte.size() < 64 * 1024; ++ligne)
+        texte += "ligne " + QByteArray::number(ligne * 7919 % 1000) + '\n';
+    QByteArray archive = zip({fichier(premier), fichier("second.txt", texte)});
+    const qsizetype donnees = archive.indexOf("second.txt") + 40;
+    for (qsizetype i = donnees; i < donnees + 16; ++i)
+        archive[i] = char(~archive.at(i));
+    return archive;
+}
+
 QList<EntreeArchive> fichiersNumerotes(int combien, qsizetype taille)
 {
     QList<EntreeArchive> entrees;
@@ -232,6 +245,11 @@ void TestDesarchiveur::refuseToutLArchive_data()
                                  << Echec::ArchiveIllisible;
     QTest::newRow("tar tronqué") << tronquee(FormatArchive::Tar) << QString() << false
                                  << Echec::ArchiveIllisible;
+    QTest::newRow("données abîmées") << donneesAbimees("a.txt") << QString() << false
+                                     << Echec::ArchiveIllisible;
+    // Replacing, the earlier file would be gone before the damage is reached: the data are read first.
+    QTest::newRow("données abîmées, en remplaçant un fichier")
+        << donneesAbimees("a.txt") << QStringLiteral("fichier") << true << Echec::ArchiveIllisible;
     QTest::newRow("archive introuvable") << QByteArray() << QString() << false << Echec::FichierIntrouvable;
     QTest::newRow("élément chiffré") << marquerChiffree(zip({fichier(menu), fichier("secret.txt")}))
                                      << QString() << false << Echec::EntreeChiffree;

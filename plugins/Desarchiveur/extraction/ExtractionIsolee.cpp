@@ -38,6 +38,8 @@ QSet<QByteArray> nomsPresents(int dossier)
     DIR *flux = ::fdopendir(::fcntl(dossier, F_DUPFD_CLOEXEC, 0));
     if (!flux)
         return noms;
+    // The copy shares the folder's reading position, left at its end by the last listing.
+    ::rewinddir(flux);
     while (const dirent *entree = ::readdir(flux))
         noms.insert(QByteArray(entree->d_name));
     ::closedir(flux);

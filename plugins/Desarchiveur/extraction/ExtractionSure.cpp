@@ -65,10 +65,13 @@ QRegularExpression motifDuFiltre(const QString &filtre)
     return motif;
 }
 
-Plan inventorierFichier(int fichier, const QString &nom, const Limites &limites)
+// Without replacing, the second pass only adds names, and its failures take them all back: the data are
+// read once, as they are written. Replacing removes earlier files that nothing would bring back, so their
+// replacements' data are read through first.
+Plan inventorierFichier(int fichier, const QString &nom, const Limites &limites, bool remplacer)
 {
     ArchiveLue archive(fichier, nom);
-    return inventorier(archive, limites);
+    return inventorier(archive, limites, remplacer ? Lecture::Donnees : Lecture::EnTetes);
 }
 
 } // namespace
@@ -83,7 +86,7 @@ QStringList extraireSurement(const DemandeExtraction &demande, const Limites &li
     const QRegularExpression motif = motifDuFiltre(demande.filtre);
     const Descripteur fichier = ouvrirArchive(demande.archive);
     const Descripteur destination = ouvrirDestination(demande.destination);
-    Plan plan = inventorierFichier(fichier.fd(), demande.archive, limites);
+    Plan plan = inventorierFichier(fichier.fd(), demande.archive, limites, demande.remplacer);
     for (ElementPrevu &element : plan)
         element.retenu = motif.match(element.chemin()).hasMatch();
     verifierPlan(plan, destination.fd(), demande.remplacer, limites);

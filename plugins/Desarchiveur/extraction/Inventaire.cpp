@@ -3,7 +3,7 @@
 #include "Donnees.h"
 #include "erreurs/Erreur.h"
 
-Plan inventorier(ArchiveLue &archive, const Limites &limites)
+Plan inventorier(ArchiveLue &archive, const Limites &limites, Lecture lecture)
 {
     Plan plan;
     Volume volume(limites);
@@ -13,7 +13,9 @@ Plan inventorier(ArchiveLue &archive, const Limites &limites)
                          QStringLiteral("Elle compte plus de %1 éléments.").arg(limites.entrees));
         const ElementPrevu element = examiner(archive.get(), entree, plan.size() + 1);
         if (!element.dossier)
-            volume.ajouter(lireDonnees(archive, entree, volume, [](const BlocDonnees &) {}));
+            volume.ajouter(lecture == Lecture::Donnees
+                               ? lireDonnees(archive, entree, volume, [](const BlocDonnees &) {})
+                               : tailleAnnoncee(entree, volume));
         plan.append(element);
     }
     if (archive.estUnFichierVide())
