@@ -49,7 +49,7 @@ void echouerEcriture(int cause, const QString &chemin)
     throw erreurEcriture(cause, chemin);
 }
 
-void verifierCible(const QString &chemin, bool lienRefuse)
+std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
 {
     const QByteArray local = octetsDuNom(chemin);
     struct stat lien;
@@ -58,7 +58,7 @@ void verifierCible(const QString &chemin, bool lienRefuse)
             echouerEcriture(errno, chemin);
         if (!estDossier(QFileInfo(chemin).path()))
             throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
-        return;
+        return std::nullopt;
     }
     if (S_ISLNK(lien.st_mode) && lienRefuse)
         throw Erreur(Echec::PermissionRefusee,
@@ -68,6 +68,7 @@ void verifierCible(const QString &chemin, bool lienRefuse)
     if (!fichier || !(etat.st_mode & 0222) || ::access(local.constData(), W_OK) != 0)
         throw Erreur(Echec::PermissionRefusee,
                      QStringLiteral("%1 est protégé en écriture.").arg(citer(chemin)));
+    return etat.st_mode & 07777;
 }
 
 QByteArray nomTemporaireVoisin(const QByteArray &cible)
@@ -78,17 +79,17 @@ QByteArray nomTemporaireVoisin(const QByteArray &cible)
 FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille)
     : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
 {
-    verifierCible(cible, lienRefuse);
     // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
-    struct stat etat;
-    m_remplace = ::stat(m_cibleLocale.constData(), &etat) == 0;
-    m_mode = m_remplace ? etat.st_mode & 07777 : 0666;
+    const std::optional<mode_t> remplace = verifierCible(cible, lienRefuse);
+    m_remplace = remplace.has_value();
+    m_mode = remplace.value_or(0666);
     for (int essai = 0; m_fd < 0; ++essai) {
         m_nom = nomTemporaireVoisin(m_cibleLocale);
         m_fd = ::open(m_nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
         if (m_fd < 0 && (errno != EEXIST || essai == 16))
             echec(errno);
     }
+    struct stat etat;
     if (::fstat(m_fd, &etat) != 0 || (taille > 0 && ::ftruncate(m_fd, taille) != 0)) {
         const int cause = errno;
         ::close(std::exchange(m_fd, -1));

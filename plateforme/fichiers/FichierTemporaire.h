@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <sys/types.h>
 
 // The failure of a system call on `chemin`, as the catalogue names it: a missing folder, a full disk, a
@@ -15,7 +17,8 @@ Erreur erreurEcriture(int cause, const QString &chemin);
 // What may stand where a file is to go: nothing, or a regular file with a write permission bit that this
 // process may write. Without any write bit the file counts as read-only, even for root, who may write it.
 // `lienRefuse`: a symbolic link is refused too, rather than replaced by a file. Throws Erreur naming it.
-void verifierCible(const QString &chemin, bool lienRefuse);
+// Returns the permissions of the file it would replace, none when nothing is there.
+std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse);
 
 // A file written beside its target under a temporary name of its own: removed when this object goes,
 // unless it has replaced the target or been handed over complete.

@@ -141,19 +141,26 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
         unsigned long taille = 0;
     };
     std::map<dev_t, Besoin> besoins;
+    // Each folder is looked at once, however many files go into it.
+    std::map<QString, dev_t> dossiers;
     for (const Cible &cible : cibles) {
         verifierCible(cible.chemin, true);
         const QString dossier = QFileInfo(cible.chemin).path();
-        const QByteArray local = octetsDuNom(dossier);
-        struct stat etat;
-        struct statvfs systeme;
-        if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
-            ::statvfs(local.constData(), &systeme) != 0)
-            echouerEcriture(errno, cible.chemin);
-        Besoin &besoin = besoins[etat.st_dev];
-        besoin.dossier = dossier;
-        besoin.libres = systeme.f_bavail;
-        besoin.taille = std::max<unsigned long>(systeme.f_frsize, 1);
+        auto vu = dossiers.find(dossier);
+        if (vu == dossiers.end()) {
+            const QByteArray local = octetsDuNom(dossier);
+            struct stat etat;
+            struct statvfs systeme;
+            if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
+                ::statvfs(local.constData(), &systeme) != 0)
+                echouerEcriture(errno, cible.chemin);
+            vu = dossiers.emplace(dossier, etat.st_dev).first;
+            Besoin &besoin = besoins[etat.st_dev];
+            besoin.dossier = dossier;
+            besoin.libres = systeme.f_bavail;
+            besoin.taille = std::max<unsigned long>(systeme.f_frsize, 1);
+        }
+        Besoin &besoin = besoins[vu->second];
         // A block more for each: the file system's own records of it.
         besoin.blocs +=
             static_cast<unsigned long>((cible.octets + qint64(besoin.taille) - 1) / qint64(besoin.taille)) +

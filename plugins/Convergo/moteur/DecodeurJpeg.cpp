@@ -34,6 +34,7 @@ struct Gestionnaire : jpeg_error_mgr
     Coupure coupure = Coupure::Aucune;
     const Surveillance *surveillance = nullptr;
     qint64 tempsVu = 0; // of this thread, at the last look
+    unsigned appels = 0;
 };
 
 void sortir(j_common_ptr info)
@@ -82,7 +83,9 @@ void suivre(j_common_ptr info)
     const Surveillance &surveillance = *gestionnaire->surveillance;
     if (surveillance.arret && surveillance.arret())
         couper(gestionnaire, Coupure::Arret);
-    if (!surveillance.tempsCalcul)
+    // A thread's clock is read by a system call: one look every 16 rows or passes is close enough for a
+    // deadline of seconds.
+    if (!surveillance.tempsCalcul || gestionnaire->appels++ % 16 != 0)
         return;
     const qint64 maintenant = tempsDuFil();
     const qint64 total = *surveillance.tempsCalcul += maintenant - gestionnaire->tempsVu;
