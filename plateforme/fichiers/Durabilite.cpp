@@ -9,16 +9,18 @@
 
 namespace {
 
-int synchroniser(const QByteArray &chemin, bool dossier, bool attendre)
+int synchroniser(const ADurcir &element, bool dossier)
 {
-    const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC | (dossier ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
-    const int resultat = !attendre ? ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE)
-                         : dossier ? ::fsync(fd)
-                                   : ::fdatasync(fd);
+    int fd = element.fd;
+    if (fd < 0) {
+        fd = ::open(element.chemin.constData(), O_RDONLY | O_CLOEXEC | (dossier ? O_DIRECTORY : 0));
+        if (fd < 0)
+            return errno == ENOENT ? 0 : errno;
+    }
+    const int resultat = dossier ? ::fsync(fd) : ::fdatasync(fd);
     const int cause = errno;
-    ::close(fd);
+    if (fd != element.fd)
+        ::close(fd);
     return resultat != 0 ? cause : 0;
 }
 
@@ -28,19 +30,15 @@ constexpr unsigned AttentesSimultanees = 8;
 
 } // namespace
 
-std::vector<int> demarrerEcritures(const std::vector<QByteArray> &fichiers)
+void demarrerEcriture(int fd)
 {
-    std::vector<int> echecs;
-    echecs.reserve(fichiers.size());
-    for (const QByteArray &fichier : fichiers)
-        echecs.push_back(synchroniser(fichier, false, false));
-    return echecs;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-std::vector<int> attendreDurables(const std::vector<QByteArray> &chemins, bool dossiers)
+std::vector<int> attendreDurables(const std::vector<ADurcir> &elements, bool dossiers)
 {
-    std::vector<int> echecs(chemins.size());
-    repartir(chemins.size(), AttentesSimultanees,
-             [&](size_t i) { echecs[i] = synchroniser(chemins[i], dossiers, true); });
+    std::vector<int> echecs(elements.size());
+    repartir(elements.size(), AttentesSimultanees,
+             [&](size_t i) { echecs[i] = synchroniser(elements[i], dossiers); });
     return echecs;
 }

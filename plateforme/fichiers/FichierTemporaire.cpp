@@ -1,5 +1,6 @@
 #include "FichierTemporaire.h"
 
+#include "Durabilite.h"
 #include "NomsLocaux.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/CausesSysteme.h"
@@ -159,12 +160,16 @@ void FichierTemporaire::remplacer()
     m_remis = true;
 }
 
-QByteArray FichierTemporaire::remettre()
+int FichierTemporaire::remettre(bool garder)
 {
     fixerMode();
-    fermer();
+    // Started now, the write-back runs while the other files are made; the delivery only waits for it.
+    demarrerEcriture(m_fd);
     m_remis = true;
-    return m_nom;
+    if (garder)
+        return std::exchange(m_fd, -1);
+    fermer();
+    return -1;
 }
 
 // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.

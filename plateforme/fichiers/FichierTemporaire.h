@@ -43,8 +43,9 @@ public:
 
     // Flushed, then renamed onto the target.
     void remplacer();
-    // Complete under its temporary name, which the caller now owns: to rename, or to remove.
-    QByteArray remettre();
+    // Complete under its temporary name, which the caller now owns (to rename, or to remove), its data on
+    // their way to the disk. `garder`: the descriptor is handed over too, still open, to wait for them.
+    int remettre(bool garder);
 
     // Of the file itself, so that a name can later be told to be still this file.
     dev_t peripherique() const { return m_peripherique; }

@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <set>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/uio.h>
@@ -30,6 +32,34 @@ QByteArray dossierDe(const QString &chemin)
 bool sansOptionsDeRenommage(int cause)
 {
     return cause == EINVAL || cause == ENOSYS || cause == EOPNOTSUPP;
+}
+
+// Descriptors kept open from a file's completion to its flush, counted for the whole process: a batch of
+// many menus would otherwise run out of them. Beyond a reserve for everything else the process opens, half
+// of its allowance; past that, a file is closed and opened again to be flushed.
+std::atomic<long> descripteursTenus = 0;
+
+bool tenirDescripteur()
+{
+    static const long permis = [] {
+        rlimit limite{};
+        constexpr long Reserve = 64;
+        if (::getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)
+            return Reserve;
+        return std::max(long(limite.rlim_cur) - Reserve, 0L) / 2;
+    }();
+    if (descripteursTenus.fetch_add(1) < permis)
+        return true;
+    --descripteursTenus;
+    return false;
+}
+
+void relacher(int &fd)
+{
+    if (fd < 0)
+        return;
+    ::close(std::exchange(fd, -1));
+    --descripteursTenus;
 }
 
 } // namespace
@@ -189,8 +219,14 @@ Livraison::Entree &Livraison::enregistrer(const FichierTemporaire &fichier, bool
 
 void Livraison::remettre(Entree &entree, FichierTemporaire &fichier)
 {
-    fichier.remettre();
+    entree.fd = fichier.remettre(tenirDescripteur());
     entree.complet = true;
+}
+
+void Livraison::fermerTous()
+{
+    for (Entree &entree : m_entrees)
+        relacher(entree.fd);
 }
 
 void Livraison::ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet)
@@ -304,6 +340,7 @@ void Livraison::defaire(Entree &entree)
 
 void Livraison::reprendre()
 {
+    fermerTous();
     // Backwards, and without std::views: clang 14 cannot take libstdc++ 12's ranges, and the fuzz build
     // uses it.
     for (auto entree = m_entrees.rbegin(); entree != m_entrees.rend(); ++entree)
@@ -319,6 +356,7 @@ void Livraison::reprendre()
 
 void Livraison::achever()
 {
+    fermerTous();
     for (const Entree &entree : m_entrees)
         if (entree.remplace)
             ::unlink(entree.temporaire.constData());
@@ -343,7 +381,7 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
 
     // The data of every file first, the projects' own included: every write-back is started before any is
     // waited for, so that the waits find their data on the way.
-    std::vector<QByteArray> fichiers;
+    std::vector<ADurcir> fichiers;
     std::vector<std::pair<size_t, const Entree *>> origines;
     for (size_t l = 0; l < livraisons.size(); ++l) {
         for (const Entree &entree : livraisons[l]->m_entrees) {
@@ -352,14 +390,16 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
             if (!entree.complet)
                 echouer(l, Erreur(Echec::ErreurInterne,
                                   QStringLiteral("%1 n'est pas achevé.").arg(citer(entree.cible))));
-            fichiers.push_back(entree.temporaire);
+            fichiers.push_back({entree.fd, entree.temporaire});
             origines.emplace_back(l, &entree);
         }
     }
-    for (const std::vector<int> &causes : {demarrerEcritures(fichiers), attendreDurables(fichiers, false)})
-        for (size_t k = 0; k < causes.size(); ++k)
-            if (causes[k])
-                echouer(origines[k].first, erreurEcriture(causes[k], origines[k].second->cible));
+    const std::vector<int> pannes = attendreDurables(fichiers, false);
+    for (size_t k = 0; k < pannes.size(); ++k)
+        if (pannes[k])
+            echouer(origines[k].first, erreurEcriture(pannes[k], origines[k].second->cible));
+    for (Livraison *livraison : livraisons)
+        livraison->fermerTous();
 
     // The folders of the runs still standing, side by side: once the files are named, before the projects
     // are; then once more, for the projects' names.
@@ -375,9 +415,9 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
                 for (const QString &dossier : livraisons[l]->m_dossiers)
                     dossiers[dossierDe(dossier)].push_back(l);
         }
-        std::vector<QByteArray> chemins;
+        std::vector<ADurcir> chemins;
         for (const auto &dossier : dossiers)
-            chemins.push_back(dossier.first);
+            chemins.push_back({-1, dossier.first});
         const std::vector<int> causes = attendreDurables(chemins, true);
         size_t k = 0;
         for (const auto &[dossier, proprietaires] : dossiers) {

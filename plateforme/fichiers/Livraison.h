@@ -108,10 +108,12 @@ private:
         bool nomme = false;
         bool remplace = false; // named over an earlier file, kept under `temporaire`
         bool abandonne = false;
+        int fd = -1; // kept open from its completion to its flush, within the process's allowance
     };
 
     Entree &enregistrer(const FichierTemporaire &fichier, bool projet);
     void remettre(Entree &entree, FichierTemporaire &fichier);
+    void fermerTous();
     void ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet);
     std::optional<Erreur> nommer(Entree &entree);
     void defaire(Entree &entree);
