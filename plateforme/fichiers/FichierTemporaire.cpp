@@ -50,15 +50,20 @@ void echouerEcriture(int cause, const QString &chemin)
     throw erreurEcriture(cause, chemin);
 }
 
-std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
+namespace {
+
+[[noreturn]] void dossierIntrouvable(const QString &chemin)
 {
-    const QByteArray local = octetsDuNom(chemin);
+    throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
+}
+
+// verifierCible, but a missing folder passes for a free name: a file about to be created there finds it.
+std::optional<mode_t> examinerCible(const QString &chemin, const QByteArray &local, bool lienRefuse)
+{
     struct stat lien;
     if (::lstat(local.constData(), &lien) != 0) {
         if (errno != ENOENT)
             echouerEcriture(errno, chemin);
-        if (!estDossier(QFileInfo(chemin).path()))
-            throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
         return std::nullopt;
     }
     if (S_ISLNK(lien.st_mode) && lienRefuse)
@@ -72,6 +77,16 @@ std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
     return etat.st_mode & 07777;
 }
 
+} // namespace
+
+std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
+{
+    const std::optional<mode_t> remplace = examinerCible(chemin, octetsDuNom(chemin), lienRefuse);
+    if (!remplace && !estDossier(QFileInfo(chemin).path()))
+        dossierIntrouvable(chemin);
+    return remplace;
+}
+
 QByteArray nomTemporaireVoisin(const QByteArray &cible)
 {
     return debutDuNom(cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -81,14 +96,17 @@ FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint
     : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
 {
     // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
-    const std::optional<mode_t> remplace = verifierCible(cible, lienRefuse);
+    const std::optional<mode_t> remplace = examinerCible(cible, m_cibleLocale, lienRefuse);
     m_remplace = remplace.has_value();
     m_mode = remplace.value_or(0666);
     for (int essai = 0; m_fd < 0; ++essai) {
         m_nom = nomTemporaireVoisin(m_cibleLocale);
         m_fd = ::open(m_nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
-        if (m_fd < 0 && (errno != EEXIST || essai == 16))
-            echec(errno);
+        const int cause = errno;
+        if (m_fd < 0 && cause == ENOENT && !estDossier(QFileInfo(cible).path()))
+            dossierIntrouvable(cible);
+        if (m_fd < 0 && (cause != EEXIST || essai == 16))
+            echec(cause);
     }
     struct stat etat;
     if (::fstat(m_fd, &etat) != 0 || (taille > 0 && ::ftruncate(m_fd, taille) != 0)) {
