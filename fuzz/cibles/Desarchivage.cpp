@@ -6,6 +6,8 @@
 
 #include "erreurs/Erreur.h"
 #include "extraction/ExtractionSure.h"
+#include "extraction/Refus.h"
+#include "fichiers/NomsLocaux.h"
 
 namespace {
 
@@ -22,9 +24,11 @@ void desarchivage(const QByteArray &entree)
     const QStringList avant = contenu(bac);
 
     try {
-        extraireSurement({archive, destination, QString(), false}, LimitesFuzz);
-    } catch (const Erreur &erreur) {
-        verifierErreur(erreur);
+        extraireSurement(
+            {octetsDuNom(archive).toStdString(), octetsDuNom(destination).toStdString(), {}, false},
+            LimitesFuzz);
+    } catch (const Refus &refus) {
+        verifierErreur(Erreur(refus.numero(), QString::fromStdString(refus.description())));
         exiger(contenu(destination).isEmpty(), "une archive refusée n'écrit rien");
     }
     exiger(contenu(bac) == avant, "rien n'apparaît hors de la destination");

@@ -1,5 +1,7 @@
 #include "NomsLocaux.h"
 
+#include "Utf8.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -16,45 +18,6 @@ namespace {
 
 constexpr char16_t Echappement = 0xDC00;
 
-// The length of the valid UTF-8 sequence at `i`, and its code point; 0 when there is none: overlong forms,
-// surrogates, code points above U+10FFFF and cut sequences are not valid.
-int sequenceValide(const QByteArray &octets, qsizetype i, char32_t &point)
-{
-    const auto octet = [&](qsizetype k) { return uchar(octets[k]); };
-    const uchar tete = octet(i);
-    int longueur = 0;
-    char32_t minimum = 0;
-    if (tete < 0x80) {
-        point = tete;
-        return 1;
-    }
-    if (tete >= 0xC2 && tete <= 0xDF) {
-        longueur = 2;
-        point = tete & 0x1F;
-        minimum = 0x80;
-    } else if (tete >= 0xE0 && tete <= 0xEF) {
-        longueur = 3;
-        point = tete & 0x0F;
-        minimum = 0x800;
-    } else if (tete >= 0xF0 && tete <= 0xF4) {
-        longueur = 4;
-        point = tete & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + longueur > octets.size())
-        return 0;
-    for (int k = 1; k < longueur; ++k) {
-        if ((octet(i + k) & 0xC0) != 0x80)
-            return 0;
-        point = (point << 6) | (octet(i + k) & 0x3F);
-    }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return 0;
-    return longueur;
-}
-
 } // namespace
 
 QString nomDepuisOctets(const QByteArray &octets)
@@ -63,7 +26,8 @@ QString nomDepuisOctets(const QByteArray &octets)
     nom.reserve(octets.size());
     for (qsizetype i = 0; i < octets.size();) {
         char32_t point = 0;
-        if (const int longueur = sequenceValide(octets, i, point)) {
+        if (const int longueur =
+                sequenceUtf8(std::string_view(octets.constData(), size_t(octets.size())), size_t(i), point)) {
             if (point < 0x10000) {
                 nom += QChar(char16_t(point));
             } else {

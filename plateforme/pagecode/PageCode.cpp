@@ -1,6 +1,7 @@
 #include "PageCode.h"
 
-#include <QStringDecoder>
+#include "Cp1252.h"
+
 #include <QStringEncoder>
 
 namespace PageCode {
@@ -11,8 +12,8 @@ constexpr const char *Nom = "windows-1252";
 
 QString decoder(const QByteArray &octets)
 {
-    QStringDecoder decodeur(Nom);
-    return decodeur.decode(octets);
+    return QString::fromStdString(
+        utf8DepuisCp1252(std::string_view(octets.constData(), size_t(octets.size()))));
 }
 
 QByteArray encoder(const QString &texte)

@@ -3,7 +3,7 @@
 // system refused it, 11 on any other failure, 12 when the walls could not be set.
 
 #include "Confinement.h"
-#include "erreurs/Erreur.h"
+#include "extraction/Refus.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         return 2;
     try {
         confiner(argv[1], argv[2]);
-    } catch (const Erreur &) {
+    } catch (const Refus &) {
         return 12;
     }
     const char *action = argv[3];

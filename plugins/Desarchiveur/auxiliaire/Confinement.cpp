@@ -1,10 +1,8 @@
 #include "Confinement.h"
 
-#include "erreurs/Erreur.h"
+#include "erreurs/CauseEnFrancais.h"
+#include "extraction/Refus.h"
 #include "extraction/Sanitiseur.h"
-#include "extraction/Systeme.h"
-
-#include <QString>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 // Rights of later kernels than the headers Debian 12 ships.
 #ifndef LANDLOCK_ACCESS_FS_TRUNCATE
@@ -31,9 +30,9 @@ namespace {
 
 [[noreturn]] void refuse(const char *couche, int cause)
 {
-    throw Erreur(Echec::ExtracteurIndisponible,
-                 QStringLiteral("Le programme d'extraction n'a pas pu être isolé du système (%1) : %2.")
-                     .arg(QLatin1StringView(couche), causeSysteme(cause)));
+    throw Refus(Echec::ExtracteurIndisponible,
+                std::string("Le programme d'extraction n'a pas pu être isolé du système (") + couche +
+                    ") : " + causeEnFrancais(cause) + '.');
 }
 
 // Every right the kernel's Landlock knows: those not granted below are then denied.

@@ -1,7 +1,7 @@
 #include "ArchiveLue.h"
 
-#include "NomEntree.h"
-#include "erreurs/Erreur.h"
+#include "Refus.h"
+#include "erreurs/Citation.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -30,18 +30,17 @@ bool formatsDesMenus(archive *a)
 
 } // namespace
 
-ArchiveLue::ArchiveLue(int fd, const QString &nom)
+ArchiveLue::ArchiveLue(int fd, const std::string &nom)
     : m_archive(archive_read_new(), archive_read_free), m_nom(nom)
 {
     if (!m_archive)
-        throw Erreur(Echec::ExtractionHorsBudget,
-                     citer(nom) + QStringLiteral(" : la mémoire permise est épuisée."));
+        throw Refus(Echec::ExtractionHorsBudget, citerEnOctets(nom) + " : la mémoire permise est épuisée.");
     archive *a = m_archive.get();
     // ZIP entries without the UTF-8 flag come from Windows desktops of the Western code page.
     if (::lseek(fd, 0, SEEK_SET) != 0 || !formatsDesMenus(a) ||
         archive_read_set_options(a, "zip:hdrcharset=CP1252") != ARCHIVE_OK ||
         archive_read_open_fd(a, fd, TailleLecture) != ARCHIVE_OK)
-        illisible(QStringLiteral("ce n'est pas une archive ZIP, 7z ou tar sans compression"));
+        illisible("ce n'est pas une archive ZIP, 7z ou tar sans compression");
 }
 
 ArchiveLue::~ArchiveLue() = default;
@@ -54,7 +53,7 @@ archive_entry *ArchiveLue::suivante()
         return nullptr;
     // A warning only tells of a name libarchive could not convert: the name itself is judged afterwards.
     if (etat < ARCHIVE_WARN)
-        illisible(QStringLiteral("un en-tête est illisible ou tronqué"));
+        illisible("un en-tête est illisible ou tronqué");
     return entree;
 }
 
@@ -66,7 +65,7 @@ bool ArchiveLue::lireBloc(BlocDonnees &bloc)
     if (etat == ARCHIVE_EOF)
         return false;
     if (etat < ARCHIVE_WARN)
-        illisible(QStringLiteral("des données sont illisibles ou tronquées"));
+        illisible("des données sont illisibles ou tronquées");
     bloc.octets = static_cast<const char *>(octets);
     bloc.position = position;
     return true;
@@ -77,15 +76,15 @@ bool ArchiveLue::estUnFichierVide() const
     return archive_format(m_archive.get()) == ARCHIVE_FORMAT_EMPTY;
 }
 
-void ArchiveLue::illisible(const QString &cause) const
+void ArchiveLue::illisible(const std::string &cause) const
 {
     // A decoder that asks for more than the budget allows fails its allocation: the budget, not the
     // archive's form, is what refuses it.
     const bool memoire = archive_errno(m_archive.get()) == ENOMEM;
-    QString detail = citer(m_nom) + QStringLiteral(" : ") +
-                     (memoire ? QStringLiteral("la mémoire permise est épuisée") : cause) + QLatin1Char('.');
+    std::string detail = citerEnOctets(m_nom) + " : " +
+                         (memoire ? std::string("la mémoire permise est épuisée") : cause) + '.';
     // libarchive speaks English: its words come after ours.
     if (const char *technique = archive_error_string(m_archive.get()))
-        detail += detailTechnique(QString::fromUtf8(technique));
-    throw Erreur(memoire ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible, detail);
+        detail += PrefixeDetail + std::string(technique);
+    throw Refus(memoire ? Echec::ExtractionHorsBudget : Echec::ArchiveIllisible, detail);
 }

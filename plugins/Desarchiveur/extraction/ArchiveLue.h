@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
+#include <cstdint>
 #include <memory>
+#include <string>
 
 struct archive;
 struct archive_entry;
@@ -13,16 +12,16 @@ struct BlocDonnees
 {
     const char *octets = nullptr;
     size_t taille = 0;
-    qint64 position = 0;
+    std::int64_t position = 0;
 };
 
 // One reading of an archive from its first byte, in any format and compression libarchive knows. Every
-// failure to read throws Erreur(ArchiveIllisible) naming the archive. Must live under a UTF-8 LocaleDuFil.
+// failure to read throws Refus(ArchiveIllisible) naming the archive. Must live under a UTF-8 LocaleDuFil.
 class ArchiveLue
 {
 public:
-    // `fd` stays open and owned by the caller; `nom` names the archive in error texts.
-    ArchiveLue(int fd, const QString &nom);
+    // `fd` stays open and owned by the caller; `nom`, the path's bytes, names the archive in error texts.
+    ArchiveLue(int fd, const std::string &nom);
     ~ArchiveLue();
     ArchiveLue(const ArchiveLue &) = delete;
     ArchiveLue &operator=(const ArchiveLue &) = delete;
@@ -34,9 +33,9 @@ public:
     bool lireBloc(BlocDonnees &bloc);
     // A file of zero bytes reads as an archive without entries; it is none.
     bool estUnFichierVide() const;
-    [[noreturn]] void illisible(const QString &cause) const;
+    [[noreturn]] void illisible(const std::string &cause) const;
 
 private:
     std::unique_ptr<archive, int (*)(archive *)> m_archive;
-    QString m_nom;
+    std::string m_nom;
 };

@@ -8,5 +8,5 @@
 // destination, never through a link. The archive is read anew, so each header must match the plan and the
 // bytes written are counted against the bound again; on any failure halfway, what was created is removed.
 // Returns the names expanded, folders ending with "/".
-QStringList deployer(ArchiveLue &archive, const Plan &plan, int destination, const Limites &limites,
-                     bool remplacer);
+std::vector<std::string> deployer(ArchiveLue &archive, const Plan &plan, int destination,
+                                  const Limites &limites, bool remplacer);

@@ -4,23 +4,23 @@
 
 #include <algorithm>
 
-qint64 tailleAnnoncee(archive_entry *entree, const Volume &volume)
+std::int64_t tailleAnnoncee(archive_entry *entree, const Volume &volume)
 {
-    const qint64 taille =
-        archive_entry_size_is_set(entree) ? std::max<qint64>(archive_entry_size(entree), 0) : 0;
+    const std::int64_t taille =
+        archive_entry_size_is_set(entree) ? std::max<std::int64_t>(archive_entry_size(entree), 0) : 0;
     volume.verifier(taille);
     return taille;
 }
 
-qint64 lireDonnees(ArchiveLue &archive, archive_entry *entree, const Volume &volume,
-                   const std::function<void(const BlocDonnees &)> &recevoir)
+std::int64_t lireDonnees(ArchiveLue &archive, archive_entry *entree, const Volume &volume,
+                         const std::function<void(const BlocDonnees &)> &recevoir)
 {
     // Headers can lie both ways: the declared size is checked before anything is decompressed, the bytes
     // actually produced as they come.
-    qint64 taille = tailleAnnoncee(entree, volume);
+    std::int64_t taille = tailleAnnoncee(entree, volume);
     BlocDonnees bloc;
     while (archive.lireBloc(bloc)) {
-        taille = std::max(taille, bloc.position + qint64(bloc.taille));
+        taille = std::max(taille, bloc.position + std::int64_t(bloc.taille));
         volume.verifier(taille);
         recevoir(bloc);
     }

@@ -1,10 +1,9 @@
 #include "ExtractionIsolee.h"
 
-#include "NomEntree.h"
+#include "Descripteur.h"
 #include "Sanitiseur.h"
-#include "Systeme.h"
 #include "auxiliaires/Auxiliaire.h"
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 #include "fichiers/NomsLocaux.h"
 #include "fichiers/SuppressionArbre.h"
 

@@ -2,19 +2,20 @@
 
 #include "Limites.h"
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
-struct DemandeExtraction
+// What one extraction is asked, paths as the bytes the system knows them by.
+struct DemandeSure
 {
-    QString archive;     // the archive file
-    QString destination; // an existing folder
-    QString filtre;      // wildcard pattern matched against each entry's whole path; empty: every entry
+    std::string archive;     // the archive file
+    std::string destination; // an existing folder
+    std::string filtre;      // wildcard pattern (Filtre), in UTF-8; empty: every entry
     bool remplacer = false;
 };
 
 // Expands the archive into the destination, or refuses it whole and leaves the destination as it was: every
 // entry's header is judged in a first pass over the archive before a second one writes, and what that one
-// wrote goes again if an entry's data then fail. Returns the names expanded, folders ending with
-// "/"; throws Erreur with the catalogue number and a French description of the refusal.
-QStringList extraireSurement(const DemandeExtraction &demande, const Limites &limites = {});
+// wrote goes again if an entry's data then fail. Returns the names expanded in UTF-8, folders ending with
+// "/"; throws Refus with the catalogue number and a French description of the refusal.
+std::vector<std::string> extraireSurement(const DemandeSure &demande, const Limites &limites = {});

@@ -1,57 +1,59 @@
 #include "NomEntree.h"
 
-#include "erreurs/Erreur.h"
-#include "pagecode/PageCode.h"
-
-#include <QRegularExpression>
-#include <QStringDecoder>
+#include "Refus.h"
+#include "erreurs/Citation.h"
+#include "fichiers/Utf8.h"
+#include "pagecode/Cp1252.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
 
-bool contientUnControle(const QString &composant)
+// In UTF-8 every byte of a longer sequence is above 0x7F: a control character is a byte of its own.
+bool contientUnControle(const std::string &composant)
 {
-    return std::any_of(composant.cbegin(), composant.cend(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(composant.cbegin(), composant.cend(), [](char c) {
+        const auto octet = static_cast<unsigned char>(c);
+        return octet < 0x20 || octet == 0x7f;
+    });
 }
 
 } // namespace
 
-std::optional<QString> texteDuNom(const char *octets)
+std::optional<std::string> texteDuNom(const char *octets)
 {
     if (!octets)
         return std::nullopt;
-    const QByteArray brut(octets);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texte = utf8.decode(brut);
-    return utf8.hasError() ? PageCode::decoder(brut) : texte;
+    const std::string_view brut(octets);
+    return estUtf8(brut) ? std::string(brut) : utf8DepuisCp1252(brut);
 }
 
-QStringList composantsSurs(const QString &nom)
+std::vector<std::string> composantsSurs(const std::string &nom)
 {
-    if (nom.isEmpty())
-        throw Erreur(Echec::EntreeHorsDestination, QStringLiteral("Un élément n'a pas de nom."));
+    if (nom.empty())
+        throw Refus(Echec::EntreeHorsDestination, "Un élément n'a pas de nom.");
     // Archives made on Windows may separate folders with backslashes: here a backslash never belongs to a
     // name, so it separates too, and "..\\" is caught like "../".
-    static const QRegularExpression separateurs(QStringLiteral("[/\\\\]"));
-    if (nom.front() == QLatin1Char('/') || nom.front() == QLatin1Char('\\'))
-        throw Erreur(Echec::EntreeHorsDestination, citer(nom) + QStringLiteral(" est un chemin absolu."));
-    QStringList composants;
-    for (const QString &composant : nom.split(separateurs, Qt::SkipEmptyParts)) {
-        if (composant == QLatin1String("."))
+    const auto separateur = [](char c) { return c == '/' || c == '\\'; };
+    if (separateur(nom.front()))
+        throw Refus(Echec::EntreeHorsDestination, citerEnOctets(nom) + " est un chemin absolu.");
+    std::vector<std::string> composants;
+    for (auto debut = nom.cbegin(); debut != nom.cend();) {
+        const auto fin = std::find_if(debut, nom.cend(), separateur);
+        const std::string composant(debut, fin);
+        debut = fin == nom.cend() ? fin : fin + 1;
+        if (composant.empty() || composant == ".")
             continue;
-        if (composant == QLatin1String(".."))
-            throw Erreur(Echec::EntreeHorsDestination,
-                         citer(nom) + QStringLiteral(" remonte au-dessus du dossier de destination."));
+        if (composant == "..")
+            throw Refus(Echec::EntreeHorsDestination,
+                        citerEnOctets(nom) + " remonte au-dessus du dossier de destination.");
         if (contientUnControle(composant))
-            throw Erreur(Echec::EcritureArchiveImpossible,
-                         citer(nom) + QStringLiteral(" contient un caractère de contrôle."));
-        if (composant.toUtf8().size() > NAME_MAX)
-            throw Erreur(Echec::EcritureArchiveImpossible,
-                         citer(nom) + QStringLiteral(" a un nom trop long."));
-        composants.append(composant);
+            throw Refus(Echec::EcritureArchiveImpossible,
+                        citerEnOctets(nom) + " contient un caractère de contrôle.");
+        if (composant.size() > NAME_MAX)
+            throw Refus(Echec::EcritureArchiveImpossible, citerEnOctets(nom) + " a un nom trop long.");
+        composants.push_back(composant);
     }
     return composants;
 }

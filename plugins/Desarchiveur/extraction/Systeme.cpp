@@ -1,19 +1,18 @@
 #include "Systeme.h"
 
-#include "NomEntree.h"
-#include "erreurs/CausesSysteme.h"
+#include "Refus.h"
+#include "erreurs/CauseEnFrancais.h"
+#include "erreurs/Citation.h"
 
-#include <cerrno>
 #include <fcntl.h>
 
-void echecSysteme(const QString &chemin, int cause)
+void echecSysteme(const std::string &chemin, int cause)
 {
-    throw Erreur(Echec::EcritureArchiveImpossible,
-                 citer(chemin) + QStringLiteral(" : ") + causeSysteme(cause) + QLatin1Char('.'));
+    throw Refus(Echec::EcritureArchiveImpossible,
+                citerEnOctets(chemin) + " : " + causeEnFrancais(cause) + '.');
 }
 
-Descripteur ouvrirSousDossier(int parent, const QString &nom)
+Descripteur ouvrirSousDossier(int parent, const std::string &nom)
 {
-    return Descripteur(
-        ::openat(parent, nomSurDisque(nom).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Descripteur(::openat(parent, nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }

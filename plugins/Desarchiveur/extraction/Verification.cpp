@@ -1,14 +1,15 @@
 #include "Verification.h"
 
-#include "NomEntree.h"
+#include "Refus.h"
 #include "Systeme.h"
-#include "erreurs/Erreur.h"
-
-#include <QHash>
+#include "erreurs/Citation.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -18,10 +19,16 @@ enum class Nature
     Dossier
 };
 
-QString cheminJusquA(const ElementPrevu &element, qsizetype n)
+// A name below the folder node numbered `first`.
+using Cle = std::pair<int, std::string>;
+
+struct HachageCle
 {
-    return element.composants.first(n).join(QLatin1Char('/'));
-}
+    size_t operator()(const Cle &cle) const noexcept
+    {
+        return std::hash<std::string>()(cle.second) ^ (std::hash<int>()(cle.first) * 0x9E3779B97F4A7C15ULL);
+    }
+};
 
 // Each path of the archive with what it will be; a file's folders count as folders even when the archive
 // does not list them. Names are kept as a tree, each below its folder's node, so that checking an entry
@@ -32,27 +39,28 @@ public:
     void verifier(const ElementPrevu &element, bool remplacer, const Limites &limites)
     {
         int dossier = 0;
-        for (qsizetype n = 1; n <= element.composants.size(); ++n) {
+        for (size_t n = 1; n <= element.composants.size(); ++n) {
             const Nature nature =
                 n == element.composants.size() && !element.dossier ? Nature::Fichier : Nature::Dossier;
-            const std::pair<int, QString> cle{dossier, element.composants.at(n - 1)};
-            auto vu = m_noeuds.find(cle);
+            auto vu = m_noeuds.find(Cle{dossier, element.composants[n - 1]});
             if (vu == m_noeuds.end()) {
                 // Every folder the paths imply counts, listed or not: thousands of files each deep below
                 // folders of its own would otherwise create a hundred thousand folders.
-                if (m_noeuds.size() >= limites.entrees)
-                    throw Erreur(Echec::ArchiveTropVolumineuse,
-                                 QStringLiteral("Elle créerait plus de %1 fichiers et dossiers.")
-                                     .arg(limites.entrees));
-                vu = m_noeuds.insert(cle, Noeud{int(m_noeuds.size()) + 1, nature});
-            } else if (vu->nature != nature)
-                throw Erreur(Echec::EntreeEnDouble,
-                             citer(cheminJusquA(element, n)) +
-                                 QStringLiteral(" y est à la fois un fichier et un dossier."));
+                if (m_noeuds.size() >= size_t(limites.entrees))
+                    throw Refus(Echec::ArchiveTropVolumineuse, "Elle créerait plus de " +
+                                                                   std::to_string(limites.entrees) +
+                                                                   " fichiers et dossiers.");
+                vu = m_noeuds
+                         .emplace(Cle{dossier, element.composants[n - 1]},
+                                  Noeud{int(m_noeuds.size()) + 1, nature})
+                         .first;
+            } else if (vu->second.nature != nature)
+                throw Refus(Echec::EntreeEnDouble, citerEnOctets(cheminDe(element.composants, n)) +
+                                                       " y est à la fois un fichier et un dossier.");
             else if (nature == Nature::Fichier && !remplacer)
-                throw Erreur(Echec::EntreeEnDouble,
-                             citer(cheminJusquA(element, n)) + QStringLiteral(" y figure deux fois."));
-            dossier = vu->numero;
+                throw Refus(Echec::EntreeEnDouble,
+                            citerEnOctets(cheminDe(element.composants, n)) + " y figure deux fois.");
+            dossier = vu->second.numero;
         }
     }
 
@@ -62,16 +70,15 @@ private:
         int numero;
         Nature nature;
     };
-    QHash<std::pair<int, QString>, Noeud> m_noeuds;
+    std::unordered_map<Cle, Noeud, HachageCle> m_noeuds;
 };
 
-[[noreturn]] void dejaPresent(const QString &chemin, bool remplacer)
+[[noreturn]] void dejaPresent(const std::string &chemin, bool remplacer)
 {
-    throw Erreur(Echec::EcritureArchiveImpossible,
-                 citer(chemin) + (remplacer
-                                      ? QStringLiteral(" existe déjà dans le dossier de destination et "
-                                                       "ne peut pas être remplacé.")
-                                      : QStringLiteral(" existe déjà dans le dossier de destination.")));
+    throw Refus(Echec::EcritureArchiveImpossible,
+                citerEnOctets(chemin) + (remplacer ? " existe déjà dans le dossier de destination et "
+                                                     "ne peut pas être remplacé."
+                                                   : " existe déjà dans le dossier de destination."));
 }
 
 // What the destination already holds along the entry's path: folders may be entered, a file may be
@@ -80,25 +87,25 @@ void verifierPlace(const ElementPrevu &element, int destination, bool remplacer)
 {
     Descripteur tenu;
     int dossier = destination;
-    for (qsizetype n = 1; n <= element.composants.size(); ++n) {
-        const QString &composant = element.composants.at(n - 1);
+    for (size_t n = 1; n <= element.composants.size(); ++n) {
+        const std::string &composant = element.composants[n - 1];
         struct stat etat = {};
-        if (::fstatat(dossier, nomSurDisque(composant).constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(dossier, composant.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 return;
-            echecSysteme(cheminJusquA(element, n), errno);
+            echecSysteme(cheminDe(element.composants, n), errno);
         }
         const bool dernier = n == element.composants.size();
         const bool versUnDossier = !dernier || element.dossier;
         if (!versUnDossier && S_ISREG(etat.st_mode) && remplacer)
             return;
         if (!versUnDossier || !S_ISDIR(etat.st_mode))
-            dejaPresent(cheminJusquA(element, n), remplacer);
+            dejaPresent(cheminDe(element.composants, n), remplacer);
         if (dernier)
             return;
         tenu = ouvrirSousDossier(dossier, composant);
         if (!tenu.valide())
-            echecSysteme(cheminJusquA(element, n), errno);
+            echecSysteme(cheminDe(element.composants, n), errno);
         dossier = tenu.fd();
     }
 }

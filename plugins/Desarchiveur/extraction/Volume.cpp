@@ -1,13 +1,29 @@
 #include "Volume.h"
 
-#include "erreurs/Erreur.h"
+#include "Refus.h"
 
-#include <QLocale>
+#include <string>
 
-void Volume::verifier(qint64 taille) const
+namespace {
+
+// As French writes numbers: groups of three digits apart by a narrow no-break space.
+std::string enFrancais(std::int64_t nombre)
+{
+    const std::string chiffres = std::to_string(nombre < 0 ? -nombre : nombre);
+    std::string texte = nombre < 0 ? "-" : "";
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && (chiffres.size() - i) % 3 == 0)
+            texte += "\u202F";
+        texte += chiffres[i];
+    }
+    return texte;
+}
+
+} // namespace
+
+void Volume::verifier(std::int64_t taille) const
 {
     if (taille > m_plafond - m_total)
-        throw Erreur(Echec::ArchiveTropVolumineuse,
-                     QStringLiteral("Une fois décompressée, elle dépasserait %1 octets.")
-                         .arg(QLocale(QLocale::French).toString(m_plafond)));
+        throw Refus(Echec::ArchiveTropVolumineuse,
+                    "Une fois décompressée, elle dépasserait " + enFrancais(m_plafond) + " octets.");
 }

@@ -2,6 +2,8 @@
 
 #include "Limites.h"
 
+#include <cstdint>
+
 // The expanded size of the files so far, against the bound. A file counts up to its last byte, holes
 // included, so that a sparse entry cannot claim a huge size for free.
 class Volume
@@ -9,11 +11,11 @@ class Volume
 public:
     explicit Volume(const Limites &limites) : m_plafond(limites.octets) {}
 
-    // Throws Erreur when the files done so far and the current one, at `taille` bytes, pass the bound.
-    void verifier(qint64 taille) const;
-    void ajouter(qint64 taille) { m_total += taille; }
+    // Throws Refus when the files done so far and the current one, at `taille` bytes, pass the bound.
+    void verifier(std::int64_t taille) const;
+    void ajouter(std::int64_t taille) { m_total += taille; }
 
 private:
-    qint64 m_plafond;
-    qint64 m_total = 0;
+    std::int64_t m_plafond;
+    std::int64_t m_total = 0;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+// Removes `nom`, below the folder open on `parent`, with everything it holds. The walk goes from open
+// folder to open folder and never through a link (a link is removed as a name), so neither the depth of the
+// tree nor the system's limit on path lengths stops it, and nothing outside the tree is touched. Returns
+// false when something stayed; everything else is removed all the same. A missing `nom` is no failure.
+bool supprimerArbre(int parent, const char *nom);
