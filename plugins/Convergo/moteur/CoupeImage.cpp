@@ -7,8 +7,10 @@
 
 namespace {
 
-// Decoded rows wait here, so that a bitmap takes them by a write or two rather than one a row.
-constexpr qsizetype TailleTampon = 1024 * 1024;
+// Decoded rows wait here, so that a bitmap takes them by a few writes rather than one a row. Small, since
+// each of its pages costs a fault on first touch (about 10 µs in a virtual machine): at 1 MiB the faults
+// cost more than the writes a larger buffer saves.
+constexpr qsizetype TailleTampon = 256 * 1024;
 
 // Without a file, when the picture is only checked, the bitmap is done all the same.
 void terminer(BitmapPrevu &bitmap)
