@@ -50,16 +50,14 @@ void echouerEcriture(int cause, const QString &chemin)
     throw erreurEcriture(cause, chemin);
 }
 
-namespace {
-
 [[noreturn]] void dossierIntrouvable(const QString &chemin)
 {
     throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
 }
 
-// verifierCible, but a missing folder passes for a free name: a file about to be created there finds it.
-std::optional<mode_t> examinerCible(const QString &chemin, const QByteArray &local, bool lienRefuse)
+std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
 {
+    const QByteArray local = octetsDuNom(chemin);
     struct stat lien;
     if (::lstat(local.constData(), &lien) != 0) {
         if (errno != ENOENT)
@@ -77,16 +75,6 @@ std::optional<mode_t> examinerCible(const QString &chemin, const QByteArray &loc
     return etat.st_mode & 07777;
 }
 
-} // namespace
-
-std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
-{
-    const std::optional<mode_t> remplace = examinerCible(chemin, octetsDuNom(chemin), lienRefuse);
-    if (!remplace && !estDossier(QFileInfo(chemin).path()))
-        dossierIntrouvable(chemin);
-    return remplace;
-}
-
 QByteArray nomTemporaireVoisin(const QByteArray &cible)
 {
     return debutDuNom(cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -96,7 +84,7 @@ FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint
     : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
 {
     // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
-    const std::optional<mode_t> remplace = examinerCible(cible, m_cibleLocale, lienRefuse);
+    const std::optional<mode_t> remplace = verifierCible(cible, lienRefuse);
     m_remplace = remplace.has_value();
     m_mode = remplace.value_or(0666);
     for (int essai = 0; m_fd < 0; ++essai) {

@@ -17,8 +17,12 @@ Erreur erreurEcriture(int cause, const QString &chemin);
 // What may stand where a file is to go: nothing, or a regular file with a write permission bit that this
 // process may write. Without any write bit the file counts as read-only, even for root, who may write it.
 // `lienRefuse`: a symbolic link is refused too, rather than replaced by a file. Throws Erreur naming it.
-// Returns the permissions of the file it would replace, none when nothing is there.
+// Returns the permissions of the file it would replace, none when nothing is there (its folder missing
+// included: the caller asks about the folder once, not once per file).
 std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse);
+
+// The failure of a file whose folder does not exist: the folder is named.
+[[noreturn]] void dossierIntrouvable(const QString &chemin);
 
 // A file written beside its target under a temporary name of its own: removed when this object goes,
 // unless it has replaced the target or been handed over complete.

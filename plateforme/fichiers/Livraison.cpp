@@ -174,10 +174,11 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
     // Each folder is looked at once, however many files go into it.
     std::map<QString, dev_t> dossiers;
     for (const Cible &cible : cibles) {
-        verifierCible(cible.chemin, true);
         const QString dossier = QFileInfo(cible.chemin).path();
         auto vu = dossiers.find(dossier);
         if (vu == dossiers.end()) {
+            if (!estDossier(dossier))
+                dossierIntrouvable(cible.chemin);
             const QByteArray local = octetsDuNom(dossier);
             struct stat etat;
             struct statvfs systeme;
@@ -190,6 +191,7 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
             besoin.libres = systeme.f_bavail;
             besoin.taille = std::max<unsigned long>(systeme.f_frsize, 1);
         }
+        verifierCible(cible.chemin, true);
         Besoin &besoin = besoins[vu->second];
         // A block more for each: the file system's own records of it.
         besoin.blocs +=
