@@ -35,9 +35,9 @@ QByteArray debutDuNom(const QByteArray &cible)
 
 } // namespace
 
-Erreur erreurEcriture(int cause, const QString &chemin)
+Erreur erreurEcriture(int cause, const QString &chemin, const QByteArray &ou)
 {
-    const QString dossier = QFileInfo(chemin).path();
+    const QString dossier = QFileInfo(ou.isEmpty() ? chemin : nomDepuisOctets(ou)).path();
     if (!estDossier(dossier))
         cause = ENOENT;
     else if (echecDe(cause) != Echec::DisquePlein && ::access(octetsDuNom(dossier).constData(), W_OK) != 0)
@@ -45,9 +45,9 @@ Erreur erreurEcriture(int cause, const QString &chemin)
     return erreurSysteme(cause, QStringLiteral("En écrivant"), chemin);
 }
 
-void echouerEcriture(int cause, const QString &chemin)
+void echouerEcriture(int cause, const QString &chemin, const QByteArray &ou)
 {
-    throw erreurEcriture(cause, chemin);
+    throw erreurEcriture(cause, chemin, ou);
 }
 
 [[noreturn]] void dossierIntrouvable(const QString &chemin)
@@ -80,20 +80,22 @@ QByteArray nomTemporaireVoisin(const QByteArray &cible)
     return debutDuNom(cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille)
+FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille,
+                                     const QByteArray &ici)
     : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
 {
-    // A replaced file keeps its permissions; a new one gets the usual ones, less the umask.
-    const std::optional<mode_t> remplace = verifierCible(cible, lienRefuse);
+    // A replaced file keeps its permissions; a new one gets the usual ones, less the umask. In a folder of
+    // the caller's own, nothing can stand in the way but another file of the same name, which O_EXCL finds.
+    const std::optional<mode_t> remplace = ici.isEmpty() ? verifierCible(cible, lienRefuse) : std::nullopt;
     m_remplace = remplace.has_value();
     m_mode = remplace.value_or(0666);
     for (int essai = 0; m_fd < 0; ++essai) {
-        m_nom = nomTemporaireVoisin(m_cibleLocale);
+        m_nom = ici.isEmpty() ? nomTemporaireVoisin(m_cibleLocale) : ici;
         m_fd = ::open(m_nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
         const int cause = errno;
         if (m_fd < 0 && cause == ENOENT && !estDossier(QFileInfo(cible).path()))
             dossierIntrouvable(cible);
-        if (m_fd < 0 && (cause != EEXIST || essai == 16))
+        if (m_fd < 0 && (cause != EEXIST || essai == 16 || !ici.isEmpty()))
             echec(cause);
     }
     struct stat etat;

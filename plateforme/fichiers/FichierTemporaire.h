@@ -10,9 +10,10 @@
 #include <sys/types.h>
 
 // The failure of a system call on `chemin`, as the catalogue names it: a missing folder, a full disk, a
-// refusal, or the system's own words.
-Erreur erreurEcriture(int cause, const QString &chemin);
-[[noreturn]] void echouerEcriture(int cause, const QString &chemin);
+// refusal, or the system's own words. `ou`: the file's own path when it is written elsewhere than at
+// `chemin` for now, whose folder is the one that tells.
+Erreur erreurEcriture(int cause, const QString &chemin, const QByteArray &ou = {});
+[[noreturn]] void echouerEcriture(int cause, const QString &chemin, const QByteArray &ou = {});
 
 // What may stand where a file is to go: nothing, or a regular file with a write permission bit that this
 // process may write. Without any write bit the file counts as read-only, even for root, who may write it.
@@ -29,8 +30,11 @@ std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse);
 class FichierTemporaire
 {
 public:
-    // Checks the target (verifierCible) and creates the file, empty or of `taille` bytes.
-    explicit FichierTemporaire(const QString &cible, bool lienRefuse = false, qint64 taille = 0);
+    // Checks the target (verifierCible) and creates the file, empty or of `taille` bytes. `ici`, when given,
+    // is where the file is made instead, under exactly that name: in a folder of the caller's own, which
+    // takes the target's place later (failures still name the target).
+    explicit FichierTemporaire(const QString &cible, bool lienRefuse = false, qint64 taille = 0,
+                               const QByteArray &ici = {});
     ~FichierTemporaire();
     FichierTemporaire(const FichierTemporaire &) = delete;
     FichierTemporaire &operator=(const FichierTemporaire &) = delete;
@@ -38,7 +42,7 @@ public:
     int fd() const { return m_fd; }
     const QString &cible() const { return m_cible; }
     const QByteArray &nom() const { return m_nom; }
-    [[noreturn]] void echec(int cause) const { echouerEcriture(cause, m_cible); }
+    [[noreturn]] void echec(int cause) const { echouerEcriture(cause, m_cible, m_nom); }
 
     // At `position`, through pwrite; throws Erreur naming the target.
     void ecrireA(qint64 position, const char *octets, qint64 taille);

@@ -6,9 +6,11 @@
 #include "NomsLocaux.h"
 #include "erreurs/Catalogue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -131,7 +133,10 @@ void Livraison::Fichier::terminer()
             m_livraison->remettre(entree, *fichier);
 }
 
-Livraison::Livraison(SiEchec siEchec) : m_siEchec(siEchec) {}
+Livraison::Livraison(SiEchec siEchec, DossierNeuf dossierNeuf)
+    : m_siEchec(siEchec), m_dossierNeuf(dossierNeuf)
+{
+}
 
 Livraison::~Livraison()
 {
@@ -146,6 +151,19 @@ void Livraison::creerDossier(const QString &dossier)
     for (QString chemin = absolu; !existe(chemin) && chemin != QFileInfo(chemin).path();
          chemin = QFileInfo(chemin).path())
         manquants.insert(manquants.begin(), chemin);
+    if (manquants.size() == 1 && m_dossierNeuf == DossierNeuf::Provisoire &&
+        m_siEchec == SiEchec::ToutReprendre && m_dossierProvisoire.isEmpty()) {
+        // Hidden, beside the folder it will become; made as that one would be, so that only its name changes.
+        const QFileInfo info(absolu);
+        const QString provisoire = nomDepuisOctets(
+            nomTemporaireVoisin(octetsDuNom(info.path() + QStringLiteral("/.") + info.fileName())));
+        if (::mkdir(octetsDuNom(provisoire).constData(), 0777) == 0) {
+            m_dossierFinal = absolu;
+            m_dossierProvisoire = provisoire;
+            m_dossiers.push_back(provisoire);
+            return;
+        }
+    }
     for (const QString &chemin : manquants) {
         // One level at a time, each recorded once made: a folder that another program made meanwhile is
         // not ours to remove.
@@ -161,7 +179,7 @@ void Livraison::creerDossier(const QString &dossier)
                      QStringLiteral("Le dossier de sortie %1 ne peut pas être créé.").arg(citer(dossier)));
 }
 
-void Livraison::verifier(const std::vector<Cible> &cibles)
+void Livraison::verifier(const std::vector<Cible> &cibles) const
 {
     struct Besoin
     {
@@ -174,7 +192,10 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
     // Each folder is looked at once, however many files go into it.
     std::map<QString, dev_t> dossiers;
     for (const Cible &cible : cibles) {
-        const QString dossier = QFileInfo(cible.chemin).path();
+        // A target in the folder under a temporary name: nothing stands there yet, and its room is that
+        // folder's, on the same file system.
+        const bool provisoire = !ici(cible.chemin).isEmpty();
+        const QString dossier = provisoire ? m_dossierProvisoire : QFileInfo(cible.chemin).path();
         auto vu = dossiers.find(dossier);
         if (vu == dossiers.end()) {
             if (!estDossier(dossier))
@@ -184,14 +205,15 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
             struct statvfs systeme;
             if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
                 ::statvfs(local.constData(), &systeme) != 0)
-                echouerEcriture(errno, cible.chemin);
+                echouerEcriture(errno, cible.chemin, ici(cible.chemin));
             vu = dossiers.emplace(dossier, etat.st_dev).first;
             Besoin &besoin = besoins[etat.st_dev];
-            besoin.dossier = dossier;
+            besoin.dossier = QFileInfo(cible.chemin).path();
             besoin.libres = systeme.f_bavail;
             besoin.taille = std::max<unsigned long>(systeme.f_frsize, 1);
         }
-        verifierCible(cible.chemin, true);
+        if (!provisoire)
+            verifierCible(cible.chemin, true);
         Besoin &besoin = besoins[vu->second];
         // A block more for each: the file system's own records of it.
         besoin.blocs +=
@@ -206,6 +228,16 @@ void Livraison::verifier(const std::vector<Cible> &cibles)
                     .arg(qint64(besoin.blocs) * qint64(besoin.taille))
                     .arg(citer(besoin.dossier))
                     .arg(qint64(besoin.libres) * qint64(besoin.taille)));
+}
+
+QByteArray Livraison::ici(const QString &cible) const
+{
+    if (m_dossierProvisoire.isEmpty())
+        return {};
+    const QFileInfo info(cible);
+    if (QDir::cleanPath(info.path()) != m_dossierFinal)
+        return {};
+    return octetsDuNom(m_dossierProvisoire + u'/' + info.fileName());
 }
 
 Livraison::Entree &Livraison::enregistrer(const FichierTemporaire &fichier, bool projet)
@@ -233,7 +265,7 @@ void Livraison::fermerTous()
 
 void Livraison::ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet)
 {
-    FichierTemporaire fichier(chemin, true);
+    FichierTemporaire fichier(chemin, true, 0, ici(chemin));
     fichier.ecrireA(0, contenu.constData(), contenu.size());
     const std::lock_guard garde(m_verrou);
     remettre(enregistrer(fichier, projet), fichier);
@@ -253,7 +285,7 @@ void Livraison::copier(const QString &source, const QString &chemin)
 {
     const int entree = ouvrirSource(source);
     const auto fermer = qScopeGuard([entree] { ::close(entree); });
-    FichierTemporaire fichier(chemin, true);
+    FichierTemporaire fichier(chemin, true, 0, ici(chemin));
     fichier.copier(entree);
     const std::lock_guard garde(m_verrou);
     remettre(enregistrer(fichier, false), fichier);
@@ -261,10 +293,36 @@ void Livraison::copier(const QString &source, const QString &chemin)
 
 Livraison::Fichier Livraison::ouvrir(const QString &chemin, qint64 taille)
 {
-    auto fichier = std::make_unique<FichierTemporaire>(chemin, true, taille);
+    auto fichier = std::make_unique<FichierTemporaire>(chemin, true, taille, ici(chemin));
     const std::lock_guard garde(m_verrou);
     enregistrer(*fichier, false);
     return Fichier(*this, std::move(fichier));
+}
+
+// The folder under a temporary name takes its own, with every file in it: their names are theirs at once.
+// A folder of that name made meanwhile by another program stays; the files then go into it one by one.
+std::optional<Erreur> Livraison::nommerDossier()
+{
+    const QByteArray provisoire = octetsDuNom(m_dossierProvisoire);
+    const int fd = ::open(provisoire.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool durable = fd >= 0 && ::fsync(fd) == 0;
+    const int cause = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!durable)
+        return erreurEcriture(cause, m_dossierFinal);
+    if (::renameat2(AT_FDCWD, provisoire.constData(), AT_FDCWD, octetsDuNom(m_dossierFinal).constData(),
+                    RENAME_NOREPLACE) != 0)
+        return errno == EEXIST || errno == ENOTEMPTY ? std::nullopt
+                                                     : std::optional(erreurEcriture(errno, m_dossierFinal));
+    for (Entree &entree : m_entrees)
+        if (!entree.abandonne) {
+            entree.nomme = true;
+            entree.temporaire.clear();
+        }
+    std::replace(m_dossiers.begin(), m_dossiers.end(), m_dossierProvisoire, m_dossierFinal);
+    m_dossierProvisoire.clear();
+    return std::nullopt;
 }
 
 // Onto a free name as it is; onto an earlier file by exchanging the two, so that the earlier one waits under
@@ -362,6 +420,9 @@ void Livraison::achever()
     for (const Entree &entree : m_entrees)
         if (entree.remplace)
             ::unlink(entree.temporaire.constData());
+    // Emptied file by file into a folder another program made meanwhile.
+    if (!m_dossierProvisoire.isEmpty())
+        ::rmdir(octetsDuNom(m_dossierProvisoire).constData());
     m_entrees.clear();
     m_dossiers.clear();
     m_livree = true;
@@ -399,9 +460,13 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
     const std::vector<int> pannes = attendreDurables(fichiers, false);
     for (size_t k = 0; k < pannes.size(); ++k)
         if (pannes[k])
-            echouer(origines[k].first, erreurEcriture(pannes[k], origines[k].second->cible));
+            echouer(origines[k].first,
+                    erreurEcriture(pannes[k], origines[k].second->cible, origines[k].second->temporaire));
     for (Livraison *livraison : livraisons)
         livraison->fermerTous();
+    for (size_t l = 0; l < livraisons.size(); ++l)
+        if (!echecs[l] && !livraisons[l]->m_dossierProvisoire.isEmpty())
+            echouer(l, livraisons[l]->nommerDossier());
 
     // The folders of the runs still standing, side by side: once the files are named, before the projects
     // are; then once more, for the projects' names.
@@ -432,7 +497,7 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
     const auto nommerTous = [&](bool projets) {
         for (size_t l = 0; l < livraisons.size(); ++l)
             for (Entree &entree : livraisons[l]->m_entrees)
-                if (!echecs[l] && !entree.abandonne && entree.projet == projets)
+                if (!echecs[l] && !entree.abandonne && !entree.nomme && entree.projet == projets)
                     echouer(l, livraisons[l]->nommer(entree));
     };
     nommerTous(false);

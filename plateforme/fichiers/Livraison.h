@@ -66,7 +66,18 @@ public:
         std::unique_ptr<FichierTemporaire> m_fichier;
     };
 
-    explicit Livraison(SiEchec siEchec = SiEchec::ToutReprendre);
+    // Where a run that makes its output folder writes: in it, or, for a folder whose parent is there, in a
+    // folder of its own under a temporary name beside it, named at the delivery with everything in it at
+    // once (each file then needs no name of its own to wait under). Only for runs that take everything back
+    // when they fail.
+    enum class DossierNeuf
+    {
+        Direct,
+        Provisoire,
+    };
+
+    explicit Livraison(SiEchec siEchec = SiEchec::ToutReprendre,
+                       DossierNeuf dossierNeuf = DossierNeuf::Direct);
     // Takes back what was not delivered.
     ~Livraison();
     Livraison(const Livraison &) = delete;
@@ -78,7 +89,7 @@ public:
     // Before the first write: each target may be replaced (nothing there, or a regular file that is not
     // protected; never a symbolic link) and its folder's file system has room for all of them, the files
     // they replace being kept until the delivery. Throws Erreur naming the file, or the folder, that fails.
-    static void verifier(const std::vector<Cible> &cibles);
+    void verifier(const std::vector<Cible> &cibles) const;
 
     // The three throw Erreur naming the target; what was written is recorded first.
     void ecrire(const QString &chemin, const QByteArray &contenu);
@@ -111,6 +122,10 @@ private:
         int fd = -1; // kept open from its completion to its flush, within the process's allowance
     };
 
+    // Where the file for `cible` is made under its own name, in the folder under a temporary name; empty
+    // when it waits beside its target.
+    QByteArray ici(const QString &cible) const;
+    std::optional<Erreur> nommerDossier();
     Entree &enregistrer(const FichierTemporaire &fichier, bool projet);
     void remettre(Entree &entree, FichierTemporaire &fichier);
     void fermerTous();
@@ -120,6 +135,9 @@ private:
     void achever();
 
     SiEchec m_siEchec;
+    DossierNeuf m_dossierNeuf;
+    QString m_dossierFinal;      // the output folder while it waits under a temporary name
+    QString m_dossierProvisoire; // that name
     std::mutex m_verrou;
     std::deque<Entree> m_entrees;
     std::vector<QString> m_dossiers; // made by this run, the outermost first

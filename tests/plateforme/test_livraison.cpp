@@ -226,13 +226,65 @@ private Q_SLOTS:
                                                    {dossier + QStringLiteral("/Menu.kel"), 100}};
         const auto avant = arbre(racine.path());
         try {
-            Livraison::verifier(cibles);
+            Livraison().verifier(cibles);
             QCOMPARE(0, numero);
         } catch (const Erreur &erreur) {
             QCOMPARE(erreur.numero(), numero);
             QVERIFY2(erreur.enLigne().contains(nomme), qPrintable(erreur.enLigne()));
         }
         QCOMPARE(arbre(racine.path()), avant);
+    }
+
+    // An output folder the run makes waits under a temporary name with everything in it: nothing of it
+    // shows before the delivery, all of it after, and no name of its own stays. Another program that
+    // makes the folder meanwhile keeps it and what it put there; the files go into it. A run that fails
+    // leaves nothing.
+    void dossierNeuf_data()
+    {
+        QTest::addColumn<bool>("livree");
+        QTest::addColumn<bool>("devance"); // another program makes the folder and writes in it meanwhile
+        QTest::newRow("livrée") << true << false;
+        QTest::newRow("livrée, dossier fait entre-temps par un autre") << true << true;
+        QTest::newRow("interrompue") << false << false;
+        QTest::newRow("interrompue, dossier fait entre-temps par un autre") << false << true;
+    }
+    void dossierNeuf()
+    {
+        QFETCH(bool, livree);
+        QFETCH(bool, devance);
+        QTemporaryDir racine;
+        const QString dossier = racine.filePath(QStringLiteral("sortie"));
+        {
+            Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+            livraison.creerDossier(dossier);
+            livraison.verifier({{dossier + QStringLiteral("/Bouton0_normal.bmp"), 7}});
+            livraison.ecrire(dossier + QStringLiteral("/Bouton0_normal.bmp"), "bitmap");
+            {
+                Livraison::Fichier fichier =
+                    livraison.ouvrir(dossier + QStringLiteral("/Bouton1_normal.bmp"), 3);
+                fichier.ecrireA(0, "123", 3);
+                fichier.terminer();
+            }
+            livraison.ecrireProjet(dossier + QStringLiteral("/Menu.kel"), "projet");
+            QVERIFY(!QFileInfo::exists(dossier));
+            if (devance) {
+                QVERIFY(QDir().mkdir(dossier));
+                ecrire(dossier + QStringLiteral("/document.txt"), "à garder");
+            }
+            if (livree)
+                livraison.livrer();
+        }
+        QMap<QString, QByteArray> attendu;
+        if (livree || devance)
+            attendu.insert(QStringLiteral("sortie/"), {});
+        if (devance)
+            attendu.insert(QStringLiteral("sortie/document.txt"), "à garder");
+        if (livree) {
+            attendu.insert(QStringLiteral("sortie/Bouton0_normal.bmp"), "bitmap");
+            attendu.insert(QStringLiteral("sortie/Bouton1_normal.bmp"), "123");
+            attendu.insert(QStringLiteral("sortie/Menu.kel"), "projet");
+        }
+        QCOMPARE(arbre(racine.path()), attendu);
     }
 };
 

@@ -553,7 +553,9 @@ private Q_SLOTS:
 
     // While a run is under way, another program saves a document into its output folder and another
     // qmb2kel converts a menu there and succeeds; then the run fails, or is stopped by Ctrl-C. What the
-    // others wrote stays, byte for byte: the run takes back only what it made itself.
+    // others wrote stays, byte for byte: the run takes back only what it made itself. A run that makes its
+    // output folder in a parent that is there keeps it under a temporary name until the delivery: the
+    // others then make the folder themselves.
     void autresEcrivainsPendantLaConversion_data()
     {
         QTest::addColumn<bool>("lot");
@@ -580,12 +582,16 @@ private Q_SLOTS:
         ConversionRetenue run(lot ? QStringList{QStringLiteral("-o"), parent, sansTitre}
                                   : QStringList{sansTitre, sortie});
         QTRY_VERIFY_WITH_TIMEOUT(run.retenue(), 60000);
-        QVERIFY(QFileInfo(sortie).isDir());
+        QCOMPARE(QFileInfo(sortie).isDir(), !lot);
+        QVERIFY(QDir().mkpath(sortie));
         ecrireFichier(sortie + QStringLiteral("/document.txt"), "enregistré pendant la conversion");
         const Execution e = executer({autre, sortie});
         QCOMPARE(e.code, 0);
         QCOMPARE(e.sortie, sortie + QStringLiteral("/Autre.kel\n"));
-        const Arbre ecrits = arbre(dossier.path());
+        // What the others wrote: the run's own folder under a temporary name, hidden beside, is not theirs.
+        Arbre ecrits = arbre(dossier.path());
+        for (auto it = ecrits.begin(); it != ecrits.end();)
+            it = it.key().startsWith(QStringLiteral("p/.sortie.")) ? ecrits.erase(it) : std::next(it);
 
         if (signal)
             QCOMPARE(::kill(run.pid(), signal), 0);

@@ -67,7 +67,7 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                          const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
-    Livraison livraison;
+    Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
     const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
     livraison.livrer();
     return projet;

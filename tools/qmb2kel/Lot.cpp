@@ -33,8 +33,9 @@ void executerLot(std::vector<MenuLot> &menus, Passe passe, const Reglages &regla
         compteRendu.progression(qsizetype(i), menu.fichier, 0, 0);
         try {
             if (passe == Passe::Convertir) {
-                menu.projet = convertirEnAttente(menu.fichier, menu.dossier, reglages, progression,
-                                                 avertissement, livraison.emplace());
+                menu.projet = convertirEnAttente(
+                    menu.fichier, menu.dossier, reglages, progression, avertissement,
+                    livraison.emplace(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire));
             } else {
                 verifierFichier(menu.fichier, menu.dossier, reglages, progression, avertissement);
             }

@@ -162,11 +162,10 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     }
     std::vector<Livraison::Cible> cibles = decoupeur.cibles();
     projet.ajouterCibles(espace, repSortie, cibles);
-    Livraison::verifier(cibles);
-
     std::optional<Livraison> propre;
     Livraison &livraison =
         travail.livraison ? *travail.livraison : propre.emplace(Livraison::SiEchec::GarderNouveaux);
+    livraison.verifier(cibles);
     decoupeur.ecrire(livraison);
     QString cheminProjet;
     projet.ecrire(m_menu, espace, repSortie, cheminProjet, livraison);
