@@ -194,7 +194,8 @@ void Livraison::verifier(const std::vector<Cible> &cibles) const
     for (const Cible &cible : cibles) {
         // A target in the folder under a temporary name: nothing stands there yet, and its room is that
         // folder's, on the same file system.
-        const bool provisoire = !ici(cible.chemin).isEmpty();
+        const QByteArray place = ici(cible.chemin);
+        const bool provisoire = !place.isEmpty();
         const QString dossier = provisoire ? m_dossierProvisoire : QFileInfo(cible.chemin).path();
         auto vu = dossiers.find(dossier);
         if (vu == dossiers.end()) {
@@ -205,7 +206,7 @@ void Livraison::verifier(const std::vector<Cible> &cibles) const
             struct statvfs systeme;
             if (::access(local.constData(), W_OK | X_OK) != 0 || ::stat(local.constData(), &etat) != 0 ||
                 ::statvfs(local.constData(), &systeme) != 0)
-                echouerEcriture(errno, cible.chemin, ici(cible.chemin));
+                echouerEcriture(errno, cible.chemin, place);
             vu = dossiers.emplace(dossier, etat.st_dev).first;
             Besoin &besoin = besoins[etat.st_dev];
             besoin.dossier = QFileInfo(cible.chemin).path();
