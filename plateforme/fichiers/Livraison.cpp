@@ -66,13 +66,13 @@ void relacher(int &fd)
 
 } // namespace
 
-Livraison::Fichier::Fichier(Livraison &livraison, std::unique_ptr<FichierTemporaire> fichier)
-    : m_livraison(&livraison), m_fichier(std::move(fichier))
+Livraison::Fichier::Fichier(Livraison &livraison, Entree &entree, std::unique_ptr<FichierTemporaire> fichier)
+    : m_livraison(&livraison), m_entree(&entree), m_fichier(std::move(fichier))
 {
 }
 
 Livraison::Fichier::Fichier(Fichier &&autre) noexcept
-    : m_livraison(autre.m_livraison), m_fichier(std::move(autre.m_fichier))
+    : m_livraison(autre.m_livraison), m_entree(autre.m_entree), m_fichier(std::move(autre.m_fichier))
 {
 }
 
@@ -81,10 +81,7 @@ Livraison::Fichier::~Fichier()
 {
     if (!m_fichier)
         return;
-    const std::lock_guard garde(m_livraison->m_verrou);
-    for (Entree &entree : m_livraison->m_entrees)
-        if (entree.temporaire == m_fichier->nom())
-            entree.abandonne = true;
+    m_entree->abandonne = true;
 }
 
 int Livraison::Fichier::fd() const
@@ -127,10 +124,9 @@ void Livraison::Fichier::ecrireA(qint64 position, const iovec *morceaux, int nom
 void Livraison::Fichier::terminer()
 {
     const std::unique_ptr<FichierTemporaire> fichier = std::move(m_fichier);
-    const std::lock_guard garde(m_livraison->m_verrou);
-    for (Entree &entree : m_livraison->m_entrees)
-        if (entree.temporaire == fichier->nom())
-            m_livraison->remettre(entree, *fichier);
+    // Its record alone changes, and nothing reads it before the writing threads are done: no lock, so that
+    // the write-back started here does not hold up the threads finishing other files.
+    remettre(*m_entree, *fichier);
 }
 
 Livraison::Livraison(SiEchec siEchec, DossierNeuf dossierNeuf)
@@ -296,8 +292,8 @@ Livraison::Fichier Livraison::ouvrir(const QString &chemin, qint64 taille)
 {
     auto fichier = std::make_unique<FichierTemporaire>(chemin, true, taille, ici(chemin));
     const std::lock_guard garde(m_verrou);
-    enregistrer(*fichier, false);
-    return Fichier(*this, std::move(fichier));
+    Entree &entree = enregistrer(*fichier, false);
+    return Fichier(*this, entree, std::move(fichier));
 }
 
 // The folder under a temporary name takes its own, with every file in it: their names are theirs at once.

@@ -26,6 +26,8 @@ struct iovec;
 // Files may be written from several threads at once.
 class PLATEFORME_EXPORT Livraison
 {
+    struct Entree;
+
 public:
     // What a failed run leaves: nothing, or, for a run whose failures leave what was written, the new files
     // already complete whose names nothing held (an earlier project is restored all the same).
@@ -61,8 +63,9 @@ public:
 
     private:
         friend class Livraison;
-        Fichier(Livraison &livraison, std::unique_ptr<FichierTemporaire> fichier);
+        Fichier(Livraison &livraison, Livraison::Entree &entree, std::unique_ptr<FichierTemporaire> fichier);
         Livraison *m_livraison;
+        Livraison::Entree *m_entree; // its record, which stays where it is while others are added
         std::unique_ptr<FichierTemporaire> m_fichier;
     };
 
@@ -127,7 +130,7 @@ private:
     QByteArray ici(const QString &cible) const;
     std::optional<Erreur> nommerDossier();
     Entree &enregistrer(const FichierTemporaire &fichier, bool projet);
-    void remettre(Entree &entree, FichierTemporaire &fichier);
+    static void remettre(Entree &entree, FichierTemporaire &fichier);
     void fermerTous();
     void ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet);
     std::optional<Erreur> nommer(Entree &entree);
