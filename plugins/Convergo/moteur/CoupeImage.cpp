@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -25,18 +26,20 @@ void terminer(BitmapPrevu &bitmap)
 // The source rows debut to debut + nombre - 1, from column gauche, `pas` bytes apart.
 struct LignesTenues
 {
-    std::vector<uchar> octets;
+    // Never read before a row is copied in: not cleared first, which would touch every page twice.
+    std::unique_ptr<uchar[]> octets;
+    int lignes = 0; // its capacity
     qsizetype pas = 0;
     int gauche = 0;
     int debut = 0;
     int nombre = 0;
 
-    int capacite() const { return int(octets.size() / size_t(pas)); }
+    int capacite() const { return lignes; }
     void ajouter(int ys, const uchar *rangee)
     {
         if (nombre == 0)
             debut = ys;
-        std::memcpy(octets.data() + nombre * pas, rangee, size_t(pas));
+        std::memcpy(octets.get() + nombre * pas, rangee, size_t(pas));
         ++nombre;
     }
     // What the bitmap takes of them.
@@ -48,7 +51,7 @@ struct LignesTenues
         if (fin > premiere && bitmap.fichier)
             bitmap.fichier->ecrireLignes(
                 premiere, fin - premiere,
-                octets.data() + (premiere - debut) * pas + qsizetype(copie.left() - gauche) * 3, pas);
+                octets.get() + (premiere - debut) * pas + qsizetype(copie.left() - gauche) * 3, pas);
     }
 };
 
@@ -89,8 +92,8 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     LignesTenues tenues;
     tenues.pas = qsizetype(largeur) * 3;
     tenues.gauche = gauche;
-    tenues.octets.resize(size_t(std::clamp<qsizetype>(TailleTampon / tenues.pas, 1, std::max(bas, 1))) *
-                         size_t(tenues.pas));
+    tenues.lignes = int(std::clamp<qsizetype>(TailleTampon / tenues.pas, 1, std::max(bas, 1)));
+    tenues.octets = std::make_unique_for_overwrite<uchar[]>(size_t(tenues.lignes) * size_t(tenues.pas));
 
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
