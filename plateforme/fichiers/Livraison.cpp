@@ -66,13 +66,13 @@ void relacher(int &fd)
 
 } // namespace
 
-Livraison::Fichier::Fichier(Livraison &livraison, Entree &entree, std::unique_ptr<FichierTemporaire> fichier)
-    : m_livraison(&livraison), m_entree(&entree), m_fichier(std::move(fichier))
+Livraison::Fichier::Fichier(Entree &entree, std::unique_ptr<FichierTemporaire> fichier)
+    : m_entree(&entree), m_fichier(std::move(fichier))
 {
 }
 
 Livraison::Fichier::Fichier(Fichier &&autre) noexcept
-    : m_livraison(autre.m_livraison), m_entree(autre.m_entree), m_fichier(std::move(autre.m_fichier))
+    : m_entree(autre.m_entree), m_fichier(std::move(autre.m_fichier))
 {
 }
 
@@ -293,7 +293,7 @@ Livraison::Fichier Livraison::ouvrir(const QString &chemin, qint64 taille)
     auto fichier = std::make_unique<FichierTemporaire>(chemin, true, taille, ici(chemin));
     const std::lock_guard garde(m_verrou);
     Entree &entree = enregistrer(*fichier, false);
-    return Fichier(*this, entree, std::move(fichier));
+    return Fichier(entree, std::move(fichier));
 }
 
 // The folder under a temporary name takes its own, with every file in it: their names are theirs at once.

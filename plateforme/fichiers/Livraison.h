@@ -63,8 +63,7 @@ public:
 
     private:
         friend class Livraison;
-        Fichier(Livraison &livraison, Livraison::Entree &entree, std::unique_ptr<FichierTemporaire> fichier);
-        Livraison *m_livraison;
+        Fichier(Livraison::Entree &entree, std::unique_ptr<FichierTemporaire> fichier);
         Livraison::Entree *m_entree; // its record, which stays where it is while others are added
         std::unique_ptr<FichierTemporaire> m_fichier;
     };
