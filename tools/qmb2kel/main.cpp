@@ -54,7 +54,6 @@ int main(int argc, char *argv[])
     // bitmaps' headers do, those Passerel writes on a screen of 96 dpi.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication application(argc, argv);
-    traduireQtEnFrancais();
     QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
 
     Options options;
@@ -93,6 +92,9 @@ int main(int argc, char *argv[])
         case Options::Mode::Verifier:
             return verifier(options, reglages, sorties);
         case Options::Mode::Apercu:
+            // Qt's own texts reach the user only from the preview: its module's loading and its picture
+            // writer. Other runs spare the loading of Qt's translation.
+            traduireQtEnFrancais();
             return apercu(options, reglages, sorties);
         default:
             return convertir(options, reglages, sorties);
