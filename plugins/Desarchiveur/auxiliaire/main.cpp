@@ -96,5 +96,9 @@ int main(int argc, char **argv)
     } catch (...) {
         repondre(Refus(Echec::ErreurInterne));
     }
+    // The answer is out and every file closed: the rest of an orderly exit would only free what the kernel
+    // takes back anyway, while the caller waits. A sanitizer build keeps it, for the leak report.
+    if (!SousSanitiseur)
+        ::_exit(0);
     return 0;
 }
