@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -129,8 +130,8 @@ void Livraison::Fichier::terminer()
     remettre(*m_entree, *fichier);
 }
 
-Livraison::Livraison(SiEchec siEchec, DossierNeuf dossierNeuf)
-    : m_siEchec(siEchec), m_dossierNeuf(dossierNeuf)
+Livraison::Livraison(SiEchec siEchec, DossierNeuf dossierNeuf, Attente attente)
+    : m_siEchec(siEchec), m_dossierNeuf(dossierNeuf), m_attente(attente)
 {
 }
 
@@ -395,8 +396,46 @@ void Livraison::defaire(Entree &entree)
         ::unlink(cible.constData());
 }
 
+void Livraison::avancerDurabilite()
+{
+    if (m_attente != Attente::Avancee || m_avance)
+        return;
+    Avance &avance = m_avance.emplace();
+    std::vector<ADurcir> fichiers;
+    const std::lock_guard garde(m_verrou);
+    for (Entree &entree : m_entrees)
+        if (entree.complet && !entree.abandonne) {
+            avance.entrees.push_back(&entree);
+            fichiers.push_back({entree.fd, entree.temporaire});
+        }
+    try {
+        avance.fil = std::thread([&avance, fichiers = std::move(fichiers)] {
+            try {
+                avance.pannes = attendreDurables(fichiers, false);
+            } catch (...) {
+                avance.pannes.assign(fichiers.size(), ENOMEM);
+            }
+        });
+    } catch (const std::system_error &) {
+        // Without a thread of its own, the delivery waits for them all, as it would have.
+        m_avance.reset();
+    }
+}
+
+// The files waited for ahead are not waited for again, failed or not: a second wait could report success
+// for data the first found lost.
+void Livraison::rejoindreAvance()
+{
+    if (!m_avance || !m_avance->fil.joinable())
+        return;
+    m_avance->fil.join();
+    for (Entree *entree : m_avance->entrees)
+        entree->durable = true;
+}
+
 void Livraison::reprendre()
 {
+    rejoindreAvance();
     fermerTous();
     // Backwards, and without std::views: clang 14 cannot take libstdc++ 12's ranges, and the fuzz build
     // uses it.
@@ -444,8 +483,14 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
     std::vector<ADurcir> fichiers;
     std::vector<std::pair<size_t, const Entree *>> origines;
     for (size_t l = 0; l < livraisons.size(); ++l) {
+        livraisons[l]->rejoindreAvance();
+        if (const std::optional<Avance> &avance = livraisons[l]->m_avance)
+            for (size_t k = 0; k < avance->entrees.size(); ++k)
+                if (avance->pannes[k])
+                    echouer(l, erreurEcriture(avance->pannes[k], avance->entrees[k]->cible,
+                                              avance->entrees[k]->temporaire));
         for (const Entree &entree : livraisons[l]->m_entrees) {
-            if (entree.abandonne)
+            if (entree.abandonne || entree.durable)
                 continue;
             if (!entree.complet)
                 echouer(l, Erreur(Echec::ErreurInterne,

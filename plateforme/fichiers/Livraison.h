@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class FichierTemporaire;
@@ -78,8 +79,17 @@ public:
         Provisoire,
     };
 
+    // When the data of the files are waited for: all at the delivery, where the runs of a batch share the
+    // waits; or, for a run delivered alone, those complete when avancerDurabilite() is called from then on.
+    enum class Attente
+    {
+        ALaLivraison,
+        Avancee,
+    };
+
     explicit Livraison(SiEchec siEchec = SiEchec::ToutReprendre,
-                       DossierNeuf dossierNeuf = DossierNeuf::Direct);
+                       DossierNeuf dossierNeuf = DossierNeuf::Direct,
+                       Attente attente = Attente::ALaLivraison);
     // Takes back what was not delivered.
     ~Livraison();
     Livraison(const Livraison &) = delete;
@@ -99,6 +109,11 @@ public:
     Fichier ouvrir(const QString &chemin, qint64 taille);
     // The project file: named last.
     void ecrireProjet(const QString &chemin, const QByteArray &contenu);
+
+    // With Attente::Avancee, starts waiting, on a thread of its own, for the data of the files complete so
+    // far, while the caller writes the rest: the delivery then waits only for those. No file may be
+    // completing meanwhile. Otherwise nothing.
+    void avancerDurabilite();
 
     // Delivers this run alone; on failure takes it back and throws Erreur naming the file that failed.
     void livrer();
@@ -121,7 +136,15 @@ private:
         bool nomme = false;
         bool remplace = false; // named over an earlier file, kept under `temporaire`
         bool abandonne = false;
-        int fd = -1; // kept open from its completion to its flush, within the process's allowance
+        bool durable = false; // its data waited for before the delivery
+        int fd = -1;          // kept open from its completion to its flush, within the process's allowance
+    };
+    // The files avancerDurabilite waits for, and the errno of each once it has.
+    struct Avance
+    {
+        std::vector<Entree *> entrees;
+        std::vector<int> pannes;
+        std::thread fil;
     };
 
     // Where the file for `cible` is made under its own name, in the folder under a temporary name; empty
@@ -135,13 +158,16 @@ private:
     std::optional<Erreur> nommer(Entree &entree);
     void defaire(Entree &entree);
     void achever();
+    void rejoindreAvance();
 
     SiEchec m_siEchec;
     DossierNeuf m_dossierNeuf;
+    Attente m_attente;
     QString m_dossierFinal;      // the output folder while it waits under a temporary name
     QString m_dossierProvisoire; // that name
     std::mutex m_verrou;
     std::deque<Entree> m_entrees;
     std::vector<QString> m_dossiers; // made by this run, the outermost first
+    std::optional<Avance> m_avance;
     bool m_livree = false;
 };

@@ -238,24 +238,32 @@ private Q_SLOTS:
     // An output folder the run makes waits under a temporary name with everything in it: nothing of it
     // shows before the delivery, all of it after, and no name of its own stays. Another program that
     // makes the folder meanwhile keeps it and what it put there; the files go into it. A run that fails
-    // leaves nothing.
+    // leaves nothing. The same when the files complete halfway are waited for ahead, on a thread of their
+    // own, while the rest is written.
     void dossierNeuf_data()
     {
         QTest::addColumn<bool>("livree");
         QTest::addColumn<bool>("devance"); // another program makes the folder and writes in it meanwhile
-        QTest::newRow("livrée") << true << false;
-        QTest::newRow("livrée, dossier fait entre-temps par un autre") << true << true;
-        QTest::newRow("interrompue") << false << false;
-        QTest::newRow("interrompue, dossier fait entre-temps par un autre") << false << true;
+        QTest::addColumn<Livraison::Attente>("attente");
+        for (const auto &[attente, nom] : {std::pair{Livraison::Attente::ALaLivraison, ""},
+                                           std::pair{Livraison::Attente::Avancee, ", attente avancée"}}) {
+            QTest::addRow("livrée%s", nom) << true << false << attente;
+            QTest::addRow("livrée, dossier fait entre-temps par un autre%s", nom) << true << true << attente;
+            QTest::addRow("interrompue%s", nom) << false << false << attente;
+            QTest::addRow("interrompue, dossier fait entre-temps par un autre%s", nom)
+                << false << true << attente;
+        }
     }
     void dossierNeuf()
     {
         QFETCH(bool, livree);
         QFETCH(bool, devance);
+        QFETCH(Livraison::Attente, attente);
         QTemporaryDir racine;
         const QString dossier = racine.filePath(QStringLiteral("sortie"));
         {
-            Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+            Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire,
+                                attente);
             livraison.creerDossier(dossier);
             livraison.verifier({{dossier + QStringLiteral("/Bouton0_normal.bmp"), 7}});
             livraison.ecrire(dossier + QStringLiteral("/Bouton0_normal.bmp"), "bitmap");
@@ -265,6 +273,7 @@ private Q_SLOTS:
                 fichier.ecrireA(0, "123", 3);
                 fichier.terminer();
             }
+            livraison.avancerDurabilite();
             livraison.ecrireProjet(dossier + QStringLiteral("/Menu.kel"), "projet");
             QVERIFY(!QFileInfo::exists(dossier));
             if (devance) {

@@ -67,7 +67,8 @@ QString convertirFichier(const QString &fichierQmb, const QString &dossierSortie
                          const Progression &progression, const Avertissement &avertissement)
 {
     Arret::verifier();
-    Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+    Livraison livraison(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire,
+                        Livraison::Attente::Avancee);
     const QString projet = ecrire(fichierQmb, dossierSortie, reglages, progression, avertissement, livraison);
     livraison.livrer();
     return projet;

@@ -163,10 +163,14 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     std::vector<Livraison::Cible> cibles = decoupeur.cibles();
     projet.ajouterCibles(espace, repSortie, cibles);
     std::optional<Livraison> propre;
-    Livraison &livraison =
-        travail.livraison ? *travail.livraison : propre.emplace(Livraison::SiEchec::GarderNouveaux);
+    Livraison &livraison = travail.livraison
+                               ? *travail.livraison
+                               : propre.emplace(Livraison::SiEchec::GarderNouveaux,
+                                                Livraison::DossierNeuf::Direct, Livraison::Attente::Avancee);
     livraison.verifier(cibles);
     decoupeur.ecrire(livraison);
+    // The bitmaps reach the disk while the copies are made.
+    livraison.avancerDurabilite();
     QString cheminProjet;
     projet.ecrire(m_menu, espace, repSortie, cheminProjet, livraison);
     if (propre)
