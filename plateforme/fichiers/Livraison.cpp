@@ -442,6 +442,7 @@ void Livraison::reprendre()
     for (auto entree = m_entrees.rbegin(); entree != m_entrees.rend(); ++entree)
         defaire(*entree);
     m_entrees.clear();
+    m_avance.reset();
     // Only while empty: a file put there by another program meanwhile keeps its folder.
     for (auto dossier = m_dossiers.rbegin(); dossier != m_dossiers.rend(); ++dossier)
         if (::rmdir(octetsDuNom(*dossier).constData()) != 0)
@@ -460,6 +461,7 @@ void Livraison::achever()
     if (!m_dossierProvisoire.isEmpty())
         ::rmdir(octetsDuNom(m_dossierProvisoire).constData());
     m_entrees.clear();
+    m_avance.reset();
     m_dossiers.clear();
     m_livree = true;
 }
