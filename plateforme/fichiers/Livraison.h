@@ -79,8 +79,9 @@ public:
         Provisoire,
     };
 
-    // When the data of the files are waited for: all at the delivery, where the runs of a batch share the
-    // waits; or, for a run delivered alone, those complete when avancerDurabilite() is called from then on.
+    // When the files' data are waited for: all at the delivery, where the runs of a batch share the waits;
+    // or, for a run delivered alone, those already complete at avancerDurabilite() from that call on, while
+    // the run writes the rest.
     enum class Attente
     {
         ALaLivraison,
