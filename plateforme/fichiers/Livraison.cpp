@@ -423,26 +423,32 @@ void Livraison::avancerDurabilite()
 }
 
 // The files waited for ahead are not waited for again, failed or not: a second wait could report success
-// for data the first found lost.
-void Livraison::rejoindreAvance()
+// for data the first found lost. The first of them that failed, if any.
+std::optional<Erreur> Livraison::rejoindreAvance()
 {
-    if (!m_avance || !m_avance->fil.joinable())
-        return;
+    if (!m_avance)
+        return std::nullopt;
     m_avance->fil.join();
-    for (Entree *entree : m_avance->entrees)
-        entree->durable = true;
+    std::optional<Erreur> echec;
+    for (size_t k = 0; k < m_avance->entrees.size(); ++k) {
+        Entree &entree = *m_avance->entrees[k];
+        entree.durable = true;
+        if (m_avance->pannes[k] && !echec)
+            echec = erreurEcriture(m_avance->pannes[k], entree.cible, entree.temporaire);
+    }
+    m_avance.reset();
+    return echec;
 }
 
 void Livraison::reprendre()
 {
-    rejoindreAvance();
+    rejoindreAvance(); // its failures no longer matter: everything is taken back
     fermerTous();
     // Backwards, and without std::views: clang 14 cannot take libstdc++ 12's ranges, and the fuzz build
     // uses it.
     for (auto entree = m_entrees.rbegin(); entree != m_entrees.rend(); ++entree)
         defaire(*entree);
     m_entrees.clear();
-    m_avance.reset();
     // Only while empty: a file put there by another program meanwhile keeps its folder.
     for (auto dossier = m_dossiers.rbegin(); dossier != m_dossiers.rend(); ++dossier)
         if (::rmdir(octetsDuNom(*dossier).constData()) != 0)
@@ -461,7 +467,6 @@ void Livraison::achever()
     if (!m_dossierProvisoire.isEmpty())
         ::rmdir(octetsDuNom(m_dossierProvisoire).constData());
     m_entrees.clear();
-    m_avance.reset();
     m_dossiers.clear();
     m_livree = true;
 }
@@ -485,12 +490,7 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
     std::vector<ADurcir> fichiers;
     std::vector<std::pair<size_t, const Entree *>> origines;
     for (size_t l = 0; l < livraisons.size(); ++l) {
-        livraisons[l]->rejoindreAvance();
-        if (const std::optional<Avance> &avance = livraisons[l]->m_avance)
-            for (size_t k = 0; k < avance->entrees.size(); ++k)
-                if (avance->pannes[k])
-                    echouer(l, erreurEcriture(avance->pannes[k], avance->entrees[k]->cible,
-                                              avance->entrees[k]->temporaire));
+        echouer(l, livraisons[l]->rejoindreAvance());
         for (const Entree &entree : livraisons[l]->m_entrees) {
             if (entree.abandonne || entree.durable)
                 continue;

@@ -159,7 +159,7 @@ private:
     std::optional<Erreur> nommer(Entree &entree);
     void defaire(Entree &entree);
     void achever();
-    void rejoindreAvance();
+    std::optional<Erreur> rejoindreAvance();
 
     SiEchec m_siEchec;
     DossierNeuf m_dossierNeuf;
