@@ -60,8 +60,11 @@ void DossierTenu::retirer()
 {
     if (m_verrou < 0)
         return;
-    // Removed while still held: a run starting meanwhile must not take it for abandoned half-way.
-    supprimerArbre(m_chemin);
+    // Emptied through the descriptor that holds it, so that a run that failed for want of descriptors
+    // still leaves nothing; and while still held: a run starting meanwhile must not take it for abandoned
+    // half-way.
+    viderDossier(m_verrou);
+    ::rmdir(octetsDuNom(m_chemin).constData());
     ::close(m_verrou);
     m_verrou = -1;
     m_chemin.clear();

@@ -163,3 +163,34 @@ bool supprimerArbre(int parent, const char *nom)
         return false;
     return Demolition(parent).demolir(nom);
 }
+
+bool viderDossier(int dossier)
+{
+    // Read with getdents64 on the descriptor itself: a directory stream would take a second one.
+    alignas(dirent64) char tampon[8192];
+    for (;;) {
+        if (::lseek(dossier, 0, SEEK_SET) != 0)
+            return false;
+        bool complet = true;
+        bool retire = false;
+        ssize_t lus;
+        while ((lus = ::getdents64(dossier, tampon, sizeof tampon)) > 0)
+            for (ssize_t position = 0; position < lus;) {
+                const auto *entree = reinterpret_cast<const dirent64 *>(tampon + position);
+                position += entree->d_reclen;
+                const char *nom = entree->d_name;
+                if (std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0)
+                    continue;
+                if (supprimerArbre(dossier, nom))
+                    retire = true;
+                else
+                    complet = false;
+            }
+        if (lus < 0)
+            return false;
+        // Names removed while the folder is read need not all be shown: read again until a pass removes
+        // nothing.
+        if (!retire)
+            return complet;
+    }
+}

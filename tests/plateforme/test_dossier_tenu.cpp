@@ -8,9 +8,13 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,36 @@ private Q_SLOTS:
         QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 0);
         QVERIFY(existe(chemin + QStringLiteral("/contenu")));
         dossier.retirer();
+        QVERIFY(!existe(chemin));
+    }
+
+    // A run that failed for want of descriptors still removes its folder: every descriptor is taken
+    // while it does.
+    void retireSansDescripteurs()
+    {
+        QTemporaryDir racine;
+        const QString chemin = racine.filePath(QStringLiteral("essai-8"));
+        DossierTenu dossier;
+        QVERIFY(dossier.creer(chemin));
+        for (const char *nom : {"Btn.ini", "Main.jpg", "Music.mp3"}) {
+            QFile fichier(chemin + u'/' + QLatin1String(nom));
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+        }
+        // Under a low bound, so that taking them all stays cheap.
+        rlimit borne{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &borne), 0);
+        const rlimit avant = borne;
+        borne.rlim_cur = std::min<rlim_t>(borne.rlim_cur, 256);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &borne), 0);
+        std::vector<int> pris;
+        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
+            pris.push_back(fd);
+        const int cause = errno;
+        dossier.retirer();
+        for (const int fd : pris)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &avant);
+        QCOMPARE(cause, EMFILE);
         QVERIFY(!existe(chemin));
     }
 

@@ -652,7 +652,7 @@ private Q_SLOTS:
         QSKIP("The sanitizers take descriptors of their own: the bound would test them, not us.");
 #endif
         QTemporaryDir dossier;
-        for (int limite = 4; limite <= 40; limite += 3) {
+        for (int limite = 4; limite <= 40; ++limite) {
             QProcess qmb2kel;
             qmb2kel.setChildProcessModifier([limite] {
                 const rlimit borne{rlim_t(limite), rlim_t(limite)};
