@@ -35,6 +35,16 @@ bool creerArbre(const QString &racine, int niveaux, const QString &dehors)
     return liens;
 }
 
+// Removes `nom` below `dossier` from the folder open on `dossier`.
+bool supprimerDans(const QString &dossier, const char *nom)
+{
+    const int parent = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool fait = parent >= 0 && supprimerArbre(parent, nom);
+    if (parent >= 0)
+        ::close(parent);
+    return fait;
+}
+
 } // namespace
 
 class TestSuppressionArbre : public QObject
@@ -68,7 +78,7 @@ void TestSuppressionArbre::supprimeToutEtRienDAutre()
     temoin.close();
     QVERIFY(creerArbre(arbre, niveaux, dehors));
 
-    QVERIFY(supprimerArbre(arbre + u'/'));
+    QVERIFY(supprimerDans(bac.path(), "arbre"));
     QVERIFY(!QFileInfo::exists(arbre));
     QCOMPARE(QDir(dehors).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("temoin.txt")});
@@ -77,7 +87,7 @@ void TestSuppressionArbre::supprimeToutEtRienDAutre()
 void TestSuppressionArbre::absentNEstPasUnEchec()
 {
     QTemporaryDir bac;
-    QVERIFY(supprimerArbre(bac.filePath(QStringLiteral("absent"))));
+    QVERIFY(supprimerDans(bac.path(), "absent"));
 }
 
 QTEST_GUILESS_MAIN(TestSuppressionArbre)
