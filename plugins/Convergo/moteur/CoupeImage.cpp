@@ -28,13 +28,12 @@ struct LignesTenues
 {
     // Never read before a row is copied in: not cleared first, which would touch every page twice.
     std::unique_ptr<uchar[]> octets;
-    int lignes = 0; // its capacity
+    int capacite = 0; // in rows
     qsizetype pas = 0;
     int gauche = 0;
     int debut = 0;
     int nombre = 0;
 
-    int capacite() const { return lignes; }
     void ajouter(int ys, const uchar *rangee)
     {
         if (nombre == 0)
@@ -92,8 +91,8 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
     LignesTenues tenues;
     tenues.pas = qsizetype(largeur) * 3;
     tenues.gauche = gauche;
-    tenues.lignes = int(std::clamp<qsizetype>(TailleTampon / tenues.pas, 1, std::max(bas, 1)));
-    tenues.octets = std::make_unique_for_overwrite<uchar[]>(size_t(tenues.lignes) * size_t(tenues.pas));
+    tenues.capacite = int(std::clamp<qsizetype>(TailleTampon / tenues.pas, 1, std::max(bas, 1)));
+    tenues.octets = std::make_unique_for_overwrite<uchar[]>(size_t(tenues.capacite) * size_t(tenues.pas));
 
     std::vector<BitmapPrevu *> enCours;
     auto suivant = aVenir.begin();
@@ -102,7 +101,7 @@ void couperImage(const QString &source, const std::vector<BitmapPrevu *> &bitmap
         if (enCours.empty() && (*suivant)->zone.copie.top() > image.ligne())
             image.sauter((*suivant)->zone.copie.top() - image.ligne());
         const int y = image.ligne();
-        if (tenues.nombre == tenues.capacite()) {
+        if (tenues.nombre == tenues.capacite) {
             for (BitmapPrevu *bitmap : enCours)
                 tenues.ecrireDans(*bitmap);
             tenues.nombre = 0;
