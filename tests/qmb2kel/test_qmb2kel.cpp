@@ -1165,6 +1165,24 @@ private Q_SLOTS:
             QVERIFY(!texteErreurs.contains(u'\033') && !texteErreurs.contains(u'\r'));
     }
 
+    // A single menu on a terminal: its project's path starts a line of its own, not the end of the line in
+    // place. Both streams write to one device, as both reach one terminal.
+    void compteRenduSeul()
+    {
+        QBuffer terminal;
+        terminal.open(QIODevice::WriteOnly);
+        QTextStream fluxSortie(&terminal), fluxErreurs(&terminal);
+        CompteRendu compte({true, false, false, 80, 1}, fluxSortie, fluxErreurs);
+        std::vector<MenuLot> menus(1);
+        menus[0].fichier = QStringLiteral("a.qmb");
+        compte.progression(0, menus[0].fichier, 4, 4);
+        menus[0].issue = MenuLot::Issue::Converti;
+        menus[0].projet = QStringLiteral("/p/a/A.kel");
+        compte.projets(menus, false);
+        compte.bilan(menus, false);
+        QCOMPARE(terminal.data(), QByteArray("a.qmb : 4/4 boutons\r\033[K/p/a/A.kel\n"));
+    }
+
     // A line updated in place never wraps: cut to the terminal's width.
     void compteRenduEtroit()
     {

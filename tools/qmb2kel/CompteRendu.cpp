@@ -60,6 +60,7 @@ void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
 void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
 {
     const std::lock_guard verrou(m_verrou);
+    terminerLigne();
     // As the system names them: a path that is not UTF-8 keeps its bytes.
     QByteArray liste;
     for (const MenuLot &menu : menus)
@@ -74,6 +75,7 @@ void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
 void CompteRendu::reponses(const std::vector<MenuLot> &menus)
 {
     const std::lock_guard verrou(m_verrou);
+    terminerLigne();
     for (const MenuLot &menu : menus) {
         if (menu.issue == MenuLot::Issue::EnAttente || menu.issue == MenuLot::Issue::Ignore)
             continue;
@@ -86,8 +88,7 @@ void CompteRendu::reponses(const std::vector<MenuLot> &menus)
 void CompteRendu::bilan(const std::vector<MenuLot> &menus, bool verification)
 {
     const std::lock_guard verrou(m_verrou);
-    effacerLigne();
-    m_ligne.clear();
+    terminerLigne();
     qsizetype reussis = 0, echecs = 0, ignores = 0;
     for (const MenuLot &menu : menus) {
         reussis += menu.issue == MenuLot::Issue::Converti || menu.issue == MenuLot::Issue::Verifie;
@@ -124,6 +125,12 @@ void CompteRendu::bilan(const std::vector<MenuLot> &menus, bool verification)
 void CompteRendu::effacer()
 {
     const std::lock_guard verrou(m_verrou);
+    terminerLigne();
+}
+
+// Standard output shares the terminal with the line in place: the line goes before any result is told.
+void CompteRendu::terminerLigne()
+{
     effacerLigne();
     m_ligne.clear();
 }

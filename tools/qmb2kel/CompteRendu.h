@@ -45,6 +45,7 @@ public:
 
 private:
     void effacerLigne();
+    void terminerLigne();
     void redessiner();
     QString prefixe(const QString &fichier) const;
 
