@@ -18,7 +18,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS)
 
-demo: build
+# Only what the sample's conversion needs: the converter, its helpers and the sample, no test program.
+demo:
+	@./scripts/installer-dependances.sh demo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
+	cmake --build $(BUILD) -j$(JOBS) --target contenu-demo
 	@echo "Conversion de $(BUILD)/examples/Accueil.qmb :"
 	@$(BUILD)/bin/qmb2kel $(BUILD)/examples/Accueil.qmb $(BUILD)/demo/Accueil
 

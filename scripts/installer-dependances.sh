@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# With "demo", only what building and running the converter needs (make demo).
 # With "bench", also the public tools the benchmark compares against (make bench only).
 # With "captures", also the private X server and the tools that take the README's pictures
 # (docs/captures/prendre.sh).
@@ -8,9 +9,11 @@
 # gcc's AddressSanitizer and UBSan runtimes come with build-essential.
 set -euo pipefail
 
-paquets=(build-essential cmake pkg-config qt6-base-dev libarchive-dev libjpeg62-turbo-dev zlib1g-dev)
-# The unpacking helper's system-call filter.
-paquets+=(libseccomp-dev)
+# What building and running the converter needs (dpkg-dev: the build's hardening flags), and the helpers'
+# system-call filter.
+paquets_demo=(build-essential cmake pkg-config dpkg-dev qt6-base-dev libarchive-dev libjpeg62-turbo-dev zlib1g-dev
+    libseccomp-dev)
+paquets=("${paquets_demo[@]}")
 # The Debian package and the desktop files: CPack's dependency list, the validators (lintian for the
 # package), the MIME and desktop databases, what answers "which type, which application" as a desktop
 # does, and bash-completion, which loads qmb2kel's completion in its check.
@@ -30,6 +33,8 @@ paquets_fuzz=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
 # With "format", the formatter CI checks the tree with.
 [ "${1:-}" = "format" ] && paquets+=(clang-format-14)
+
+[ "${1:-}" = "demo" ] && paquets=("${paquets_demo[@]}")
 
 manquants=()
 for paquet in "${paquets[@]}"; do
