@@ -21,8 +21,8 @@ PLATEFORME_EXPORT int desinscrireModule(const QStringList &classes);
 } // namespace Exports
 
 // CLASSES: a QStringList of class identities. CREER: void *(const char *classe, const char *interface),
-// a new object as the asked interface or nullptr. COMPTEUR: the library's CompteurObjets. No exception
-// leaves an entry point: a failure is returned as its catalogue number.
+// a new object as the asked interface or nullptr; it is never handed a null identity. COMPTEUR: the library's
+// CompteurObjets. No exception leaves an entry point: a failure is returned as its catalogue number.
 #define COMPOSANT_EXPORTS(CLASSES, CREER, COMPTEUR)                                                          \
     namespace {                                                                                              \
     const char ancreDuModule = 0;                                                                            \
@@ -38,6 +38,11 @@ PLATEFORME_EXPORT int desinscrireModule(const QStringList &classes);
     extern "C" PLATEFORME_EXPORT int DllGetClassObject(const char *classe, const char *interface,            \
                                                        void **objet)                                         \
     {                                                                                                        \
+        if (!objet)                                                                                          \
+            return static_cast<int>(Echec::AppelIncorrect);                                                  \
+        *objet = nullptr;                                                                                    \
+        if (!classe || !interface)                                                                           \
+            return 1;                                                                                        \
         try {                                                                                                \
             *objet = CREER(classe, interface);                                                               \
         } catch (...) {                                                                                      \

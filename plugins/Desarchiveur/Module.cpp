@@ -9,8 +9,7 @@ namespace {
 
 void *creerObjet(const char *classe, const char *interface)
 {
-    if (!classe || !interface || std::strcmp(classe, CLSID_Desarchiveur) != 0 ||
-        std::strcmp(interface, _Desarchiveur::Identite) != 0)
+    if (std::strcmp(classe, CLSID_Desarchiveur) != 0 || std::strcmp(interface, _Desarchiveur::Identite) != 0)
         return nullptr;
     return static_cast<_Desarchiveur *>(new Desarchiveur);
 }

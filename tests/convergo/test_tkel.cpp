@@ -3,6 +3,7 @@
 
 #include "Archive.h"
 #include "Essai.h"
+#include "composants/Exports.h"
 #include "composants/Fabrique.h"
 #include "ecran/FacteursEcran.h"
 #include "lib_Desarchiveur.h"
@@ -296,6 +297,35 @@ private Q_SLOTS:
             QCOMPARE(peutDecharger(), 1);
         }
         QCOMPARE(peutDecharger(), 0);
+    }
+
+    // The component service is not the only caller of an export: a null identity is a refusal, not a crash.
+    void identiteNulleRefusee_data()
+    {
+        QTest::addColumn<bool>("classe");
+        QTest::addColumn<bool>("interface");
+        QTest::addColumn<bool>("objet");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("classe nulle") << false << true << true << 1;
+        QTest::newRow("interface nulle") << true << false << true << 1;
+        QTest::newRow("objet nul") << true << true << false << int(Echec::AppelIncorrect);
+    }
+
+    void identiteNulleRefusee()
+    {
+        QFETCH(bool, classe);
+        QFETCH(bool, interface);
+        QFETCH(bool, objet);
+        QFETCH(int, attendu);
+        QLibrary convergo(QString::fromUtf8(CHEMIN_CONVERGO));
+        const auto obtenir = reinterpret_cast<FonctionObtenirObjet>(convergo.resolve("DllGetClassObject"));
+        QVERIFY(obtenir);
+        void *cree = &convergo;
+        QCOMPARE(obtenir(classe ? CLSID_tKEL : nullptr, interface ? _tKEL::Identite : nullptr,
+                         objet ? &cree : nullptr),
+                 attendu);
+        if (objet)
+            QCOMPARE(cree, nullptr);
     }
 };
 
