@@ -2,6 +2,7 @@
 // qmb2kel --apercu FICHIER.png FICHIER.qmb: converts .qmb menus into KEL projects, or looks at them,
 // without a window and without any display.
 
+#include "Aide.h"
 #include "Arret.h"
 #include "Modes.h"
 #include "Options.h"
