@@ -5,6 +5,7 @@
 #include "Essai.h"
 #include "Lancement.h"
 #include "MenuLot.h"
+#include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 
 #include <QBuffer>
@@ -251,6 +252,52 @@ private Q_SLOTS:
         CompteRendu compte({true, false, false, 40, 1}, fluxSortie, fluxErreurs);
         compte.progression(0, QString(100, u'x'), 3, 9);
         QCOMPARE(texteErreurs.size(), 39);
+    }
+
+    // A person reads a terminal, and a terminal takes a name's control characters for commands: the title
+    // of a window, a cleared screen, C1 controls from a title's undefined bytes. There, standard output
+    // shows every path escaped, as error texts show names; to a pipe, a file or with -0, the bytes stay.
+    void nomsSurUnTerminal_data()
+    {
+        QTest::addColumn<QByteArrayList>("options");
+        QTest::addColumn<bool>("lot");
+        QTest::newRow("un menu") << QByteArrayList{} << false;
+        QTest::newRow("-o") << QByteArrayList{"-j2", "-o"} << true;
+    }
+    void nomsSurUnTerminal()
+    {
+        QFETCH(QByteArrayList, options);
+        QFETCH(bool, lot);
+        QTemporaryDir dossier;
+        const QByteArray racine = QFile::encodeName(dossier.path());
+        const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(racine.toStdString()); });
+        const QByteArray piege = "\x1B]0;owned\x07\x1B[2J";
+        const QByteArray qmb = racine + '/' + piege + ".qmb";
+        // Windows-1252's undefined bytes read as the C1 controls U+008D, U+0090, U+009D.
+        const QString titre = QStringLiteral("T") + QChar(0x8D) + QChar(0x90) + QChar(0x9D);
+        ecrireFichier(QFile::decodeName(qmb), menu(titre, 1));
+        const QByteArray parent = racine + "/sortie";
+        const QByteArray projet = parent + '/' + piege + '/' + titre.toUtf8() + ".kel";
+        const QByteArrayList arguments =
+            lot ? options + QByteArrayList{parent, qmb} : QByteArrayList{qmb, parent + '/' + piege};
+        const QByteArray vu = visible(QFile::decodeName(projet)).toUtf8();
+
+        const ExecutionTerminal terminal = executerSurTerminal(arguments, {STDOUT_FILENO});
+        QVERIFY2(terminal.code == 0, terminal.erreurs.constData());
+        QCOMPARE(terminal.terminal, vu + '\n');
+        QVERIFY(vu.contains("\\x1B]0;owned\\x07\\x1B[2J/T\\x8D\\x90\\x9D.kel"));
+        for (const char octet : terminal.terminal)
+            QVERIFY2(static_cast<unsigned char>(octet) >= 0x20 || octet == '\n',
+                     qPrintable(QString::number(octet)));
+        QVERIFY(!terminal.terminal.contains("\xC2\x8D") && !terminal.terminal.contains("\xC2\x9D"));
+
+        // Once converted, the same call again to a file, then with -0 to the terminal: the path's bytes.
+        const ExecutionTerminal fichier = executerSurTerminal(arguments, {});
+        QCOMPARE(fichier.code, 0);
+        QCOMPARE(fichier.sortie, projet + '\n');
+        const ExecutionTerminal nul = executerSurTerminal(QByteArrayList{"-0"} + arguments, {STDOUT_FILENO});
+        QCOMPARE(nul.code, 0);
+        QCOMPARE(nul.terminal, projet + '\0');
     }
 };
 

@@ -61,11 +61,14 @@ void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
 {
     const std::lock_guard verrou(m_verrou);
     terminerLigne();
-    // As the system names them: a path that is not UTF-8 keeps its bytes.
+    // As the system names them: a path that is not UTF-8 keeps its bytes. A terminal would take a name's
+    // control characters (ESC, the C1 controls of a title's undefined bytes) as commands.
+    const bool echapper = m_reglage.sortieLue && !nul;
     QByteArray liste;
     for (const MenuLot &menu : menus)
         if (menu.issue == MenuLot::Issue::Converti)
-            liste += octetsDuNom(menu.projet) + (nul ? '\0' : '\n');
+            liste +=
+                (echapper ? visible(menu.projet).toUtf8() : octetsDuNom(menu.projet)) + (nul ? '\0' : '\n');
     m_sortie.flush();
     m_sortie.device()->write(liste);
     if (auto *fichier = qobject_cast<QFileDevice *>(m_sortie.device()))

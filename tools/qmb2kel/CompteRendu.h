@@ -14,7 +14,8 @@ class QTextStream;
 // understands it, one line updated in place follows the run ("[37/300] client2/accueil.qmb : 40/101
 // boutons"); failures and warnings go above it as they happen, and it is gone at the end. Elsewhere
 // (TERM=dumb, a pipe, -q) no control code is ever written. Every name is shown escaped, as error texts
-// show them. Standard output gets the project paths alone, once they are on disk.
+// show them. Standard output gets the project paths alone, once they are on disk: on a terminal escaped
+// too, so that no name or title can drive it.
 class CompteRendu
 {
 public:
@@ -25,6 +26,9 @@ public:
         bool lot = false;    // failures and warnings are named after their menu; a summary ends the run
         int colonnes = 80;   // the line in place is cut to it, so that it never wraps
         qsizetype total = 1; // menus in the batch
+        // Standard output is a terminal: a person reads the paths there, escaped as error texts show
+        // names. Elsewhere, or with -0, they keep their bytes, for the scripts that read them.
+        bool sortieLue = false;
     };
 
     CompteRendu(const Reglage &reglage, QTextStream &sortie, QTextStream &erreurs);
@@ -34,7 +38,8 @@ public:
     // As it happens, before the summary names it again.
     void echec(const QString &fichier, const Erreur &erreur);
     // The projects converted are on disk: their paths in the order of the menus, each ended by a line
-    // feed or, with nul, a NUL byte. Written to the device under the output stream, as bytes.
+    // feed or, with nul, a NUL byte. Written to the device under the output stream, as bytes, but to a
+    // terminal without nul, escaped.
     void projets(const std::vector<MenuLot> &menus, bool nul);
     // For a check, each menu's answer on standard output, "FICHIER : OK" or its failure.
     void reponses(const std::vector<MenuLot> &menus);

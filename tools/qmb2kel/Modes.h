@@ -12,6 +12,7 @@ struct Sorties
     QTextStream &erreurs;
     bool terminal = false; // standard error takes a line updated in place
     int colonnes = 80;
+    bool sortieTerminal = false; // a person reads standard output
 };
 
 // Each returns the exit code; throws UsageIncorrect for a call found wrong only on disk, and Interruption
