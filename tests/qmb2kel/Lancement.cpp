@@ -8,8 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -94,6 +96,12 @@ ExecutionTerminal executerSurTerminal(const QByteArrayList &arguments, const QLi
     if (erreurs.open(QIODevice::ReadOnly))
         execution.erreurs = erreurs.readAll();
     return execution;
+}
+
+std::function<std::chrono::steady_clock::time_point()> horlogeALaSeconde()
+{
+    auto secondes = std::make_shared<std::atomic<int>>(0);
+    return [secondes] { return std::chrono::steady_clock::time_point(std::chrono::seconds(++*secondes)); };
 }
 
 QByteArray menu(const QString &titre, int boutons, const QByteArray &btnIniRemplace)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+
 // What the tests of qmb2kel share: the program run as a user runs it, and small menus made for them.
 
 struct Execution
@@ -28,6 +31,10 @@ struct ExecutionTerminal
 };
 ExecutionTerminal executerSurTerminal(const QByteArrayList &arguments, const QList<int> &surTerminal,
                                       int colonnes = 80);
+
+// A clock each reading of which comes a second after the one before: a line in place may be redrawn at
+// every step of a test, whatever the machine's pace.
+std::function<std::chrono::steady_clock::time_point()> horlogeALaSeconde();
 
 // A menu of `boutons` buttons of 64 × 48 pixels under that title, its Btn.ini replaced when one is given.
 QByteArray menu(const QString &titre, int boutons, const QByteArray &btnIniRemplace = {});

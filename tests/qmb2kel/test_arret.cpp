@@ -251,7 +251,8 @@ private Q_SLOTS:
         sortie.open(QIODevice::WriteOnly);
         QTextStream fluxSortie(&sortie), fluxTerminal(&terminal);
         // Wide enough for the whole of the temporary paths.
-        CompteRendu compteRendu({true, false, true, 1000, 2}, fluxSortie, fluxTerminal);
+        CompteRendu compteRendu({true, false, true, [] { return 1000; }, 2, false, horlogeALaSeconde()},
+                                fluxSortie, fluxTerminal);
         std::vector<MenuLot> menus = planifierLot({premier, second}, parent, false);
         executerLot(menus, Passe::Convertir, Reglages{}, 1, compteRendu);
         compteRendu.projets(menus, false);

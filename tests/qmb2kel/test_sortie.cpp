@@ -204,7 +204,8 @@ private Q_SLOTS:
         sortie.open(QIODevice::WriteOnly);
         QString texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte({enPlace, false, true, 80, 2}, fluxSortie, fluxErreurs);
+        CompteRendu compte({enPlace, false, true, [] { return 80; }, 2, false, horlogeALaSeconde()},
+                           fluxSortie, fluxErreurs);
         std::vector<MenuLot> menus(2);
         menus[0].fichier = QStringLiteral("a\033[31m.qmb");
         menus[1].fichier = QStringLiteral("b.qmb");
@@ -233,7 +234,8 @@ private Q_SLOTS:
         QBuffer terminal;
         terminal.open(QIODevice::WriteOnly);
         QTextStream fluxSortie(&terminal), fluxErreurs(&terminal);
-        CompteRendu compte({true, false, false, 80, 1}, fluxSortie, fluxErreurs);
+        CompteRendu compte({true, false, false, [] { return 80; }, 1, false, horlogeALaSeconde()}, fluxSortie,
+                           fluxErreurs);
         std::vector<MenuLot> menus(1);
         menus[0].fichier = QStringLiteral("a.qmb");
         compte.progression(0, menus[0].fichier, 4, 4);
@@ -249,7 +251,8 @@ private Q_SLOTS:
     {
         QString sortie, texteErreurs;
         QTextStream fluxSortie(&sortie), fluxErreurs(&texteErreurs);
-        CompteRendu compte({true, false, false, 40, 1}, fluxSortie, fluxErreurs);
+        CompteRendu compte({true, false, false, [] { return 40; }, 1, false, horlogeALaSeconde()}, fluxSortie,
+                           fluxErreurs);
         compte.progression(0, QString(100, u'x'), 3, 9);
         QCOMPARE(texteErreurs.size(), 39);
     }

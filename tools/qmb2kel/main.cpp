@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     // The locale's encoding, as paths are written on a terminal.
     sortie.setEncoding(QStringConverter::System);
     erreurs.setEncoding(QStringConverter::System);
-    const Sorties sorties{sortie, erreurs, ligneEnPlace(), colonnesTerminal(), isatty(STDOUT_FILENO) == 1};
+    const Sorties sorties{sortie, erreurs, ligneEnPlace(), colonnesTerminal, isatty(STDOUT_FILENO) == 1};
 
     Arret::installer();
     try {
