@@ -34,34 +34,45 @@ class TestSortie : public QObject
 
 private Q_SLOTS:
     // A standard output that takes nothing (a full disk) is a failure, as for GNU tools: the caller would
-    // otherwise get a success without the project's path.
+    // otherwise get a success without the project's path. The cause is the one the failed write got,
+    // whatever came after it; a standard output the caller closed is said closed.
     void sortieStandardPleine_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("conversion") << QStringList();
-        QTest::newRow("--verifier") << QStringList{QStringLiteral("--verifier")};
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QString>("attendue");
+        const QString plein = QStringLiteral(
+            "Erreur n°61 : Disque plein. En écrivant la sortie standard : le disque est plein.");
+        const QString fermee =
+            QStringLiteral("Erreur n°57 : Erreur d'entrée/sortie. En écrivant la sortie standard : le "
+                           "descripteur est fermé.");
+        QTest::newRow("conversion") << QStringList() << "/dev/full" << plein;
+        QTest::newRow("--verifier") << QStringList{QStringLiteral("--verifier")} << "/dev/full" << plein;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << "/dev/full" << plein;
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << "/dev/full" << plein;
+        QTest::newRow("conversion, fermée") << QStringList() << QString() << fermee;
     }
-
     void sortieStandardPleine()
     {
         QFETCH(QStringList, options);
+        QFETCH(QString, sortie);
+        QFETCH(QString, attendue);
         QTemporaryDir dossier;
         QStringList arguments = options;
         arguments << QStringLiteral(CHEMIN_EXEMPLE);
         if (options.isEmpty())
             arguments << dossier.filePath(QStringLiteral("sortie"));
         QProcess qmb2kel;
-        qmb2kel.setStandardOutputFile(QStringLiteral("/dev/full"));
+        if (sortie.isEmpty())
+            qmb2kel.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        else
+            qmb2kel.setStandardOutputFile(sortie);
         qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
         QVERIFY(qmb2kel.waitForFinished(60000));
         const QString erreurs = QString::fromUtf8(qmb2kel.readAllStandardError());
         QCOMPARE(qmb2kel.exitCode(), 1);
-        // The stream keeps that a write failed, not why; said last, once all else is written.
-        const QString derniere = erreurs.trimmed().split(u'\n').constLast();
-        QVERIFY2(derniere.startsWith(QStringLiteral("Erreur n°")) &&
-                     derniere.contains(QStringLiteral(" En écrivant la sortie standard : ")),
-                 qPrintable(erreurs));
+        // Said last, once all else is written.
+        QCOMPARE(erreurs.trimmed().split(u'\n').constLast(), attendue);
     }
 
     // A name in an old code page keeps its bytes from the command line to the disk and to standard output:

@@ -3,7 +3,7 @@
 #include "erreurs/Catalogue.h"
 #include "fichiers/NomsLocaux.h"
 
-#include <QFileDevice>
+#include <QIODevice>
 #include <QTextStream>
 
 #include <system_error>
@@ -92,8 +92,6 @@ void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
                 (echapper ? visible(menu.projet).toUtf8() : octetsDuNom(menu.projet)) + (nul ? '\0' : '\n');
     m_sortie.flush();
     m_sortie.device()->write(liste);
-    if (auto *fichier = qobject_cast<QFileDevice *>(m_sortie.device()))
-        fichier->flush();
 }
 
 void CompteRendu::reponses(const std::vector<MenuLot> &menus)

@@ -37,8 +37,9 @@ constexpr Plage Larges[] = {
 
 bool large(char32_t point)
 {
-    const auto plage = std::upper_bound(std::begin(Larges), std::end(Larges), point,
-                                        [](char32_t p, const Plage &suivante) { return p < suivante.premier; });
+    const auto plage =
+        std::upper_bound(std::begin(Larges), std::end(Larges), point,
+                         [](char32_t p, const Plage &suivante) { return p < suivante.premier; });
     return plage != std::begin(Larges) && point <= std::prev(plage)->dernier;
 }
 
