@@ -20,9 +20,14 @@ namespace {
 constexpr int Premier = -1000;
 constexpr int Dernier = 10000;
 
+// The text as roff prints it: backslashes and hyphens as such, and before the French punctuation that
+// takes one (and after «), a space that never breaks.
 QString roff(QString texte)
 {
     texte.replace(u'\\', QStringLiteral("\\e")).replace(u'-', QStringLiteral("\\-"));
+    static const QRegularExpression avantPonctuation(QStringLiteral(" ([:;!?»])"));
+    texte.replace(avantPonctuation, QStringLiteral("\\ \\1"))
+        .replace(QStringLiteral("« "), QStringLiteral("«\\ "));
     if (texte.startsWith(u'.') || texte.startsWith(u'\''))
         texte.prepend(QStringLiteral("\\&"));
     return texte;
