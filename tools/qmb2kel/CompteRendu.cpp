@@ -49,20 +49,14 @@ void CompteRendu::progression(qsizetype rang, const QString &fichier, int faits,
     m_debut = m_reglage.lot ? QStringLiteral("[%1/%2] ").arg(rang + 1).arg(m_reglage.total) : QString();
     m_nom = visible(fichier);
     m_fin = total > 0 ? QStringLiteral(" : %1/%2 boutons").arg(faits).arg(total) : QString();
-    m_enAttente = true;
-    dessinerEnAttente(false);
-    if (m_enAttente)
-        m_reveil.notify_one();
+    montrer();
 }
 
 void CompteRendu::avertissement(const QString &fichier, const QString &texte)
 {
     const std::lock_guard verrou(m_verrou);
     m_ligne.ecrire(prefixe(fichier) + QStringLiteral("Attention : ") + texte);
-    m_enAttente = !m_nom.isEmpty();
-    dessinerEnAttente(false);
-    if (m_enAttente)
-        m_reveil.notify_one();
+    montrer();
 }
 
 void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
@@ -72,10 +66,7 @@ void CompteRendu::echec(const QString &fichier, const Erreur &erreur)
         return;
     const std::lock_guard verrou(m_verrou);
     m_ligne.ecrire(prefixe(fichier) + erreur.enLigne());
-    m_enAttente = !m_nom.isEmpty();
-    dessinerEnAttente(false);
-    if (m_enAttente)
-        m_reveil.notify_one();
+    montrer();
 }
 
 void CompteRendu::projets(const std::vector<MenuLot> &menus, bool nul)
@@ -162,6 +153,14 @@ void CompteRendu::terminerLigne()
 QString CompteRendu::prefixe(const QString &fichier) const
 {
     return m_reglage.lot ? visible(fichier) + QStringLiteral(" : ") : QString();
+}
+
+void CompteRendu::montrer()
+{
+    m_enAttente = !m_nom.isEmpty();
+    dessinerEnAttente(false);
+    if (m_enAttente)
+        m_reveil.notify_one();
 }
 
 void CompteRendu::dessinerEnAttente(bool force)

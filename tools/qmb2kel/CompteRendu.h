@@ -65,6 +65,8 @@ public:
 private:
     // Under m_verrou.
     void terminerLigne();
+    // The latest state is to be seen: drawn now if the line may be redrawn, else by the watcher once it may.
+    void montrer();
     // The state waiting is drawn if the line may be redrawn now, or forced.
     void dessinerEnAttente(bool force);
     QString prefixe(const QString &fichier) const;
