@@ -19,6 +19,9 @@ paquets=("${paquets_demo[@]}")
 # does, and bash-completion, which loads qmb2kel's completion in its check.
 paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
     lintian bash-completion)
+# The manual pages are rendered by man-db's man and checked by mandoc, as Debian's tools read them; the
+# report's test reads it back with Python's csv module.
+paquets+=(man-db mandoc python3)
 # The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
 paquets+=(bubblewrap)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;

@@ -1,12 +1,16 @@
 #include "Registre.h"
 
-#include "erreurs/Erreur.h"
+#include "erreurs/CausesSysteme.h"
 #include "fichiers/EcritureAtomique.h"
+#include "fichiers/NomsLocaux.h"
 #include "parametres/DossiersConfiguration.h"
 #include "parametres/FichierIni.h"
 
-#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,14 +28,30 @@ Inscriptions lireInscriptions()
     return inscriptions;
 }
 
+// The folder and its missing parents, each refusal told with its cause.
+void creerDossiers(const QString &dossier)
+{
+    if (estDossier(dossier))
+        return;
+    const QString parent = QFileInfo(dossier).path();
+    if (parent != dossier)
+        creerDossiers(parent);
+    if (::mkdir(octetsDuNom(dossier).constData(), 0777) == 0)
+        return;
+    const int cause = errno;
+    if (cause == EEXIST && estDossier(dossier))
+        return;
+    // A file where the folder goes is told as such, not as a name already taken.
+    throw erreurSysteme(cause == EEXIST ? ENOTDIR : cause, QStringLiteral("En créant le dossier"), dossier);
+}
+
 void ecrireInscriptions(const Inscriptions &inscriptions)
 {
     QByteArray contenu = "[" + Section.toUtf8() + "]\n";
     for (const auto &[classe, bibliotheque] : inscriptions)
         contenu += classe.toUtf8() + '=' + bibliotheque.toUtf8() + '\n';
     const QString chemin = Registre::cheminFichier();
-    if (!QDir().mkpath(QFileInfo(chemin).path()))
-        throw Erreur(Echec::CheminIntrouvable, QFileInfo(chemin).path());
+    creerDossiers(QFileInfo(chemin).path());
     ecrireAtomiquement(chemin, contenu);
 }
 

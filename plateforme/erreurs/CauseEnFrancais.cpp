@@ -19,7 +19,7 @@ std::string causeEnFrancais(int numero)
     case ETXTBSY:
         return "le fichier est en cours d'utilisation";
     case ENAMETOOLONG:
-        return "le nom est trop long";
+        return "le nom ou le chemin est trop long";
     case ELOOP:
         return "c'est un lien symbolique";
     case ENOTDIR:
@@ -46,6 +46,8 @@ std::string causeEnFrancais(int numero)
         return "erreur d'entrée/sortie";
     case EPIPE:
         return "le destinataire est fermé";
+    case EBADF:
+        return "le descripteur est fermé";
     default:
         return "erreur système n° " + std::to_string(numero);
     }

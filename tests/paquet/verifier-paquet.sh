@@ -97,6 +97,8 @@ for page in "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz; do
     avertissements=$(zcat "$page" | groff -k -man -ww -z -Tutf8 2>&1)
     [ -z "$avertissements" ] || echec "$page : $avertissements"
 done
+"$(dirname "$0")/verifier-pages.sh" "$racine"/usr/share/man/man1/{qmb2kel,passerel}.1.gz ||
+    echec "les pages de manuel ne se lisent pas proprement"
 
 etape "Versions et date"
 # The build's own figures (packaging/CMakeLists.txt), never typed here.

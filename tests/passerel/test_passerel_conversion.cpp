@@ -334,7 +334,8 @@ private Q_SLOTS:
         cliquer(*fenetre, "Command6");
         QCOMPARE(boite.demandes.size(), 2);
         QCOMPARE(boite.demandes[1].icone, Icone::Erreur);
-        QVERIFY2(boite.demandes[1].texte.contains(QStringLiteral("KEL ne peut pas être lancé")),
+        QVERIFY2(boite.demandes[1].texte.contains(QStringLiteral("En lançant KEL")) &&
+                     boite.demandes[1].texte.contains(QStringLiteral("il est introuvable")),
                  qPrintable(boite.demandes[1].texte));
     }
 

@@ -19,7 +19,8 @@ namespace {
 
 CompteRendu::Reglage reglageCompteRendu(const Options &options, const Sorties &sorties, qsizetype total)
 {
-    return {sorties.terminal, options.silencieux, options.lot(), sorties.colonnes, total};
+    return {sorties.terminal,      options.silencieux, options.lot(), sorties.colonnes, total,
+            sorties.sortieTerminal};
 }
 
 bool toutReussi(const std::vector<MenuLot> &menus)

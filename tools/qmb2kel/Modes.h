@@ -3,6 +3,8 @@
 #include "ConversionFichier.h"
 #include "Options.h"
 
+#include <functional>
+
 class QTextStream;
 
 // Where a mode tells what it does.
@@ -10,8 +12,9 @@ struct Sorties
 {
     QTextStream &sortie;
     QTextStream &erreurs;
-    bool terminal = false; // standard error takes a line updated in place
-    int colonnes = 80;
+    bool terminal = false;         // standard error takes a line updated in place
+    std::function<int()> colonnes; // the terminal's width, read at each redraw
+    bool sortieTerminal = false;   // a person reads standard output
 };
 
 // Each returns the exit code; throws UsageIncorrect for a call found wrong only on disk, and Interruption

@@ -7,11 +7,20 @@
 
 namespace {
 
-QByteArray champ(const QByteArray &octets)
+// A spreadsheet evaluates a cell that starts so as a formula (=HYPERLINK(...) from a menu's name): the
+// leading apostrophe OWASP recommends keeps it text.
+bool commeFormule(const QByteArray &octets)
 {
+    return !octets.isEmpty() && QByteArrayView("=+-@\t\r").contains(octets.front());
+}
+
+QByteArray champ(QByteArray octets)
+{
+    if (commeFormule(octets))
+        octets.prepend('\'');
     if (!octets.contains(',') && !octets.contains('"') && !octets.contains('\n') && !octets.contains('\r'))
         return octets;
-    return '"' + QByteArray(octets).replace('"', "\"\"") + '"';
+    return '"' + octets.replace('"', "\"\"") + '"';
 }
 
 QString issue(MenuLot::Issue issue)
@@ -40,15 +49,18 @@ QByteArray rapportCsv(const std::vector<MenuLot> &menus)
         if (menu.issue == MenuLot::Issue::EnAttente)
             continue;
         const bool echec = menu.issue == MenuLot::Issue::Echec;
-        const QByteArrayList champs = {
-            champ(octetsDuNom(menu.fichier)),
+        const QByteArrayList valeurs = {
+            octetsDuNom(menu.fichier),
             issue(menu.issue).toUtf8(),
-            champ(octetsDuNom(menu.projet)),
+            octetsDuNom(menu.projet),
             echec ? QByteArray::number(menu.erreur->numero()) : QByteArray(),
-            menu.erreur ? champ(menu.erreur->description().toUtf8()) : QByteArray(),
+            menu.erreur ? menu.erreur->description().toUtf8() : QByteArray(),
             menu.boutons > 0 ? QByteArray::number(menu.boutons) : QByteArray(),
             QByteArray::number(menu.millisecondes),
         };
+        QByteArrayList champs;
+        for (const QByteArray &valeur : valeurs)
+            champs << champ(valeur);
         texte += champs.join(',') + "\r\n";
     }
     return texte;

@@ -2,6 +2,7 @@
 // qmb2kel --apercu FICHIER.png FICHIER.qmb: converts .qmb menus into KEL projects, or looks at them,
 // without a window and without any display.
 
+#include "Aide.h"
 #include "Arret.h"
 #include "Modes.h"
 #include "Options.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qmb2kel"));
 
+    SortieStandard sortieStandard;
     Options options;
     try {
         // By their bytes, not as Qt decodes them: a path that is not UTF-8 still names its file.
@@ -68,10 +70,14 @@ int main(int argc, char *argv[])
     }
     switch (options.mode) {
     case Options::Mode::Aide:
-        std::fputs(texteAide(QThread::idealThreadCount()).toLocal8Bit().constData(), stdout);
+        sortieStandard.write(texteAide(QThread::idealThreadCount()).toLocal8Bit());
         return 0;
     case Options::Mode::Version:
-        std::printf("qmb2kel %d.%d.%d\n", Version::Majeure, Version::Mineure, Version::Revision);
+        sortieStandard.write(QStringLiteral("qmb2kel %1.%2.%3\n")
+                                 .arg(Version::Majeure)
+                                 .arg(Version::Mineure)
+                                 .arg(Version::Revision)
+                                 .toUtf8());
         return 0;
     default:
         break;
@@ -79,12 +85,12 @@ int main(int argc, char *argv[])
     const float twips = static_cast<float>(1440.0 / options.ppp);
     const Reglages reglages{{twips, twips}, options.forcer, options.nul};
 
-    QTextStream sortie(stdout);
+    QTextStream sortie(&sortieStandard);
     QTextStream erreurs(stderr);
     // The locale's encoding, as paths are written on a terminal.
     sortie.setEncoding(QStringConverter::System);
     erreurs.setEncoding(QStringConverter::System);
-    const Sorties sorties{sortie, erreurs, ligneEnPlace(), colonnesTerminal()};
+    const Sorties sorties{sortie, erreurs, ligneEnPlace(), colonnesTerminal, isatty(STDOUT_FILENO) == 1};
 
     Arret::installer();
     try {

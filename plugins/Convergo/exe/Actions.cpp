@@ -39,9 +39,9 @@ void creerDossier(const QString &chemin, Acces acces)
 
 // As QProcess::startDetached, but by bytes: a project path that is not UTF-8 reaches KEL whole. KEL is
 // started by a child that ends at once, so that it belongs to init and never waits as a zombie of ours;
-// the pipe, closed by a successful exec, carries the cause of a failed one. Between fork and exec only
-// async-signal-safe calls: the window has threads.
-bool demarrerDetache(std::vector<QByteArray> arguments)
+// the pipe, closed by a successful exec, carries the error number of a failed one. Between fork and exec
+// only async-signal-safe calls: the window has threads. 0 once started, else the system's error number.
+int demarrerDetache(std::vector<QByteArray> arguments)
 {
     std::vector<char *> argv;
     for (QByteArray &argument : arguments)
@@ -49,7 +49,7 @@ bool demarrerDetache(std::vector<QByteArray> arguments)
     argv.push_back(nullptr);
     int tube[2];
     if (::pipe2(tube, O_CLOEXEC) != 0)
-        return false;
+        return errno;
     const pid_t enfant = ::fork();
     if (enfant == 0) {
         const pid_t kel = ::fork();
@@ -62,6 +62,7 @@ bool demarrerDetache(std::vector<QByteArray> arguments)
         }
         ::_exit(0);
     }
+    const int causeFork = errno;
     ::close(tube[1]);
     int cause = 0;
     ssize_t lu = -1;
@@ -72,7 +73,11 @@ bool demarrerDetache(std::vector<QByteArray> arguments)
         }
     }
     ::close(tube[0]);
-    return enfant > 0 && lu == 0;
+    if (enfant < 0)
+        return causeFork;
+    if (lu == 0)
+        return 0;
+    return lu == sizeof cause && cause != 0 ? cause : EIO;
 }
 
 QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
@@ -93,7 +98,6 @@ QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &do
 
 void lancerKEL(const QString &cheminKEL, const QString &projet)
 {
-    if (!demarrerDetache({octetsDuNom(cheminKEL), octetsDuNom(projet)}))
-        throw Erreur(Echec::FichierIntrouvable,
-                     QStringLiteral("KEL ne peut pas être lancé : %1.").arg(citer(cheminKEL)));
+    if (const int cause = demarrerDetache({octetsDuNom(cheminKEL), octetsDuNom(projet)}))
+        throw erreurSysteme(cause, QStringLiteral("En lançant KEL"), cheminKEL);
 }

@@ -22,5 +22,6 @@ enum class Acces
 // failed conversion: the window never removes a folder.
 QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces);
 
-// Starts KEL on the project, without a shell: the program and the project path stay one argument each.
+// Starts KEL on the project, without a shell: the program and the project path stay one argument each. A
+// program that cannot be run is told with the cause its start got (missing, not executable...).
 void lancerKEL(const QString &cheminKEL, const QString &projet);

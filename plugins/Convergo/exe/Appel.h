@@ -17,5 +17,6 @@ struct Appel
 };
 
 // Read before any window system is reached: over SSH or on a console there is none, and Qt would stop at
-// once instead of saying what is wrong.
+// once instead of saying what is wrong. Read by getopt_long, so the options stand anywhere, "--" ends
+// them and a long one may be shortened (--vers); argv's operands are put after its options.
 Appel lireAppel(int argc, char *argv[]);

@@ -8,13 +8,21 @@
 #include "Nombres.h"
 #include "NomsConnus.h"
 #include "Textes.h"
+#include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/FichiersConnus.h"
 #include "fichiers/Livraison.h"
+#include "fichiers/NomsLocaux.h"
 #include "pagecode/PageCode.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +35,11 @@ QString lireBtnIni(const FichiersConnus &espace, const QString &repTravail, cons
 {
     const QString chemin = espace.chemin(nom);
     if (chemin.isEmpty()) {
+        // Not found may be not reachable: a workspace whose path leaves no room for the name, for one.
+        const QString aLaRacine = QDir(repTravail).filePath(nom);
+        struct stat etat = {};
+        if (::stat(octetsDuNom(aLaRacine).constData(), &etat) != 0 && errno != ENOENT)
+            throw erreurSysteme(errno, QStringLiteral("En lisant"), aLaRacine);
         // The most common packing mistake: the archive holds the menu's folder instead of its content.
         const QString dossier = dossierDeBtnIni(repTravail);
         throw Erreur(Echec::FichierIntrouvable,
@@ -37,9 +50,11 @@ QString lireBtnIni(const FichiersConnus &espace, const QString &repTravail, cons
                                           "dossier.")
                                .arg(citer(nom), citer(dossier)));
     }
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        throw Erreur(Echec::PermissionRefusee, QStringLiteral("%1 ne peut pas être lu.").arg(citer(nom)));
+    QFile fichier;
+    const int fd = ::open(octetsDuNom(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw erreurSysteme(errno, QStringLiteral("En lisant"), chemin);
+    fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (fichier.size() > TailleMaxBtnIni)
         throw Erreur(Echec::Depassement, QStringLiteral("%1 fait %2 octets ; un menu en compte au plus %3.")
                                              .arg(citer(nom))

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "LectureOptions.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // What a call of qmb2kel asks, read once from its arguments.
 struct Options
@@ -35,20 +35,7 @@ struct Options
     bool lot() const { return mode == Mode::Verifier || !parent.isEmpty(); }
 };
 
-// A call that cannot be run as written: what is wrong, in one line.
-class UsageIncorrect : public std::runtime_error
-{
-public:
-    explicit UsageIncorrect(const QString &raison) : std::runtime_error("usage"), m_raison(raison) {}
-    const QString &raison() const noexcept { return m_raison; }
-
-private:
-    QString m_raison;
-};
-
-// GNU style: short options may be grouped (-fq) or take their value attached (-j2, -oPARENT), long ones
-// as --nom=VALEUR or --nom VALEUR; "--" ends the options. Throws UsageIncorrect.
+// The whole command line, the program's name first. An option given twice keeps its last value, as with
+// getopt_long; then the modes' rules: what goes together, how many menus each form takes. Throws
+// UsageIncorrect.
 Options lireOptions(const QStringList &arguments, int processeurs);
-
-// The whole help, in French, no line wider than 80 columns.
-QString texteAide(int processeurs);
