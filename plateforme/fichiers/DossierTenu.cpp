@@ -2,6 +2,8 @@
 
 #include "NomsLocaux.h"
 #include "SuppressionArbre.h"
+#include "Verrou.h"
+#include "erreurs/CausesSysteme.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -12,12 +14,9 @@
 
 #include <vector>
 
-namespace {
+const char NomMarque[] = ".passerel-marque";
 
-// The mode of a held folder. Until its lock is taken a new folder has another one, so that a run taking
-// back abandoned folders never sees one that is being made.
-constexpr mode_t ModeTenu = S_IRWXU;
-constexpr mode_t ModeEnCreation = S_IRUSR | S_IXUSR;
+namespace {
 
 int ouvrirDossier(int parent, const char *nom)
 {
@@ -29,24 +28,45 @@ bool memeObjet(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool poserMarque(int dossier)
+{
+    const int marque =
+        ::openat(dossier, NomMarque, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (marque < 0)
+        return false;
+    ::close(marque);
+    return true;
+}
+
 } // namespace
+
+bool porteMarque(int dossier)
+{
+    struct stat etat = {};
+    return ::fstatat(dossier, NomMarque, &etat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(etat.st_mode) &&
+           etat.st_uid == ::geteuid();
+}
 
 DossierTenu::~DossierTenu()
 {
     retirer();
 }
 
-bool DossierTenu::creer(const QString &chemin)
+bool DossierTenu::creer(const QString &chemin, mode_t mode)
 {
     retirer();
     const QByteArray nom = octetsDuNom(chemin);
-    if (::mkdir(nom.constData(), ModeEnCreation) != 0)
+    if (::mkdir(nom.constData(), mode) != 0)
         return false;
+    // The lock before the mark: a run looking for abandoned folders takes the lock first, and finds no
+    // mark in a folder not yet held. It holds it only a moment: this one waits for it.
     const int verrou = ouvrirDossier(AT_FDCWD, nom.constData());
-    if (verrou < 0 || ::flock(verrou, LOCK_EX | LOCK_NB) != 0 || ::fchmod(verrou, ModeTenu) != 0) {
+    if (verrou < 0 || ::flock(verrou, LOCK_EX) != 0 || !poserMarque(verrou)) {
         const int erreur = errno;
-        if (verrou >= 0)
+        if (verrou >= 0) {
+            ::unlinkat(verrou, NomMarque, 0);
             ::close(verrou);
+        }
         ::rmdir(nom.constData());
         errno = erreur;
         return false;
@@ -54,6 +74,56 @@ bool DossierTenu::creer(const QString &chemin)
     m_chemin = chemin;
     m_verrou = verrou;
     return true;
+}
+
+DossierTenu::Reprise DossierTenu::reprendre(const QString &chemin, std::chrono::milliseconds attente)
+{
+    retirer();
+    const QByteArray nom = octetsDuNom(chemin);
+    struct stat vu = {};
+    if (::lstat(nom.constData(), &vu) != 0)
+        return Reprise::Disparu;
+    if (!S_ISDIR(vu.st_mode) || vu.st_uid != ::geteuid())
+        return Reprise::Etranger;
+    const int verrou = ouvrirDossier(AT_FDCWD, nom.constData());
+    if (verrou < 0)
+        return errno == ENOENT ? Reprise::Disparu : Reprise::Etranger;
+    const int cause = verrouiller(verrou, attente);
+    struct stat ouvert = {}, maintenant = {};
+    Reprise reprise = Reprise::Reprise;
+    if (cause == EWOULDBLOCK)
+        reprise = Reprise::Occupe;
+    else if (cause != 0)
+        reprise = Reprise::Etranger;
+    // Its run may have named it meanwhile: the lock then holds another folder.
+    else if (::fstat(verrou, &ouvert) != 0 || ::lstat(nom.constData(), &maintenant) != 0 ||
+             !memeObjet(ouvert, maintenant))
+        reprise = Reprise::Disparu;
+    else if (!porteMarque(verrou))
+        reprise = Reprise::Etranger;
+    if (reprise != Reprise::Reprise) {
+        ::close(verrou);
+        return reprise;
+    }
+    // Emptied but for the mark, which stays: the folder is still one a later run may take back.
+    viderDossier(verrou);
+    if (!poserMarque(verrou) && !porteMarque(verrou)) {
+        ::close(verrou);
+        return Reprise::Etranger;
+    }
+    m_chemin = chemin;
+    m_verrou = verrou;
+    return Reprise::Reprise;
+}
+
+void DossierTenu::lacher()
+{
+    if (m_verrou < 0)
+        return;
+    ::unlinkat(m_verrou, NomMarque, 0);
+    ::close(m_verrou);
+    m_verrou = -1;
+    m_chemin.clear();
 }
 
 void DossierTenu::retirer()
@@ -86,19 +156,24 @@ int retirerAbandonnes(const QString &dossier, const std::function<bool(QByteArra
     for (const QByteArray &nom : candidats) {
         struct stat etat = {};
         if (::fstatat(parent, nom.constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(etat.st_mode) ||
-            etat.st_uid != ::geteuid() || (etat.st_mode & 07777) != ModeTenu)
+            etat.st_uid != ::geteuid())
             continue;
         const int verrou = ouvrirDossier(parent, nom.constData());
         if (verrou < 0)
             continue;
         struct stat ouvert = {};
-        // Held by no one, and still the folder looked at: the lock is kept until it is gone, so that two
-        // runs never remove the same one.
+        // Held by no one, still the folder looked at, and marked once held: the lock is kept until it is
+        // gone, so that two runs never remove the same one.
         if (::fstat(verrou, &ouvert) == 0 && memeObjet(ouvert, etat) &&
-            ::flock(verrou, LOCK_EX | LOCK_NB) == 0 && supprimerArbre(parent, nom))
+            ::flock(verrou, LOCK_EX | LOCK_NB) == 0 && porteMarque(verrou) && supprimerArbre(parent, nom))
             ++retires;
         ::close(verrou);
     }
     ::close(parent);
     return retires;
+}
+
+Erreur refusDossierTravail(int cause, const QString &chemin)
+{
+    return erreurSysteme(cause, QStringLiteral("En créant le dossier de travail"), chemin);
 }

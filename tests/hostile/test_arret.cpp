@@ -6,6 +6,7 @@
 #include "Essai.h"
 #include "Hostiles.h"
 #include "Menu.h"
+#include "fichiers/DossierTenu.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,10 +106,15 @@ public:
     // Its helper, once it has begun writing in the workspace; 0 when that never came.
     pid_t auxiliaireAuTravail()
     {
-        // The workspace, then a first name in it: the helper is running.
+        // The workspace, then a first name in it beside the run's mark: the helper is running.
         QString espace;
-        while (espace.isEmpty() ||
-               QDir(espace).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const auto sansMarque = [](const QString &dossier) {
+            QStringList noms =
+                QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            noms.removeAll(QString::fromLatin1(NomMarque));
+            return noms.isEmpty();
+        };
+        while (espace.isEmpty() || sansMarque(espace)) {
             if (espace.isEmpty() && !espaces().isEmpty()) {
                 espace = QDir::temp().filePath(espaces().constFirst());
                 ::inotify_add_watch(m_inotify, QFile::encodeName(espace).constData(), IN_CREATE);

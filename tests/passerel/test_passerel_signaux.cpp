@@ -145,6 +145,8 @@ private Q_SLOTS:
         const QString tmp = essai.filePath(QStringLiteral("tmp"));
         const QString sorties = essai.filePath(QStringLiteral("sorties"));
         QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(sorties));
+        // The user's alone: used as it is.
+        QVERIFY(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QString projet = sorties + QStringLiteral("/Projet");
 
         QProcess fenetre;
