@@ -106,11 +106,7 @@ DossierTenu::Reprise DossierTenu::reprendre(const QString &chemin, std::chrono::
         return reprise;
     }
     // Emptied but for the mark, which stays: the folder is still one a later run may take back.
-    viderDossier(verrou);
-    if (!poserMarque(verrou) && !porteMarque(verrou)) {
-        ::close(verrou);
-        return Reprise::Etranger;
-    }
+    viderDossier(verrou, NomMarque);
     m_chemin = chemin;
     m_verrou = verrou;
     return Reprise::Reprise;
@@ -132,8 +128,10 @@ void DossierTenu::retirer()
         return;
     // Emptied through the descriptor that holds it, so that a run that failed for want of descriptors
     // still leaves nothing; and while still held: a run starting meanwhile must not take it for abandoned
-    // half-way.
-    viderDossier(m_verrou);
+    // half-way. The mark last, just before the folder: a run killed on the way leaves a folder a later
+    // one still knows for its own.
+    viderDossier(m_verrou, NomMarque);
+    ::unlinkat(m_verrou, NomMarque, 0);
     ::rmdir(octetsDuNom(m_chemin).constData());
     ::close(m_verrou);
     m_verrou = -1;

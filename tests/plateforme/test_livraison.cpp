@@ -143,8 +143,8 @@ private Q_SLOTS:
         ecrire(racine.filePath(QStringLiteral("source")), "copie");
         Livraison livraison;
         livraison.ecrire(dossier + QStringLiteral("/Bouton0_normal.bmp"), "nouveau");
-        livraison.copier(racine.filePath(QStringLiteral("source")),
-                         dossier + QStringLiteral("/ImageFond.jpg"));
+        livraison.copier(dossier + QStringLiteral("/ImageFond.jpg"),
+                         racine.filePath(QStringLiteral("source")));
         {
             Livraison::Fichier fichier = livraison.ouvrir(dossier + QStringLiteral("/Bouton1_normal.bmp"), 6);
             fichier.ecrireA(3, "456", 3);

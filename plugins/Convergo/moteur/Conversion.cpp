@@ -167,6 +167,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                                ? *travail.livraison
                                : propre.emplace(Livraison::SiEchec::GarderNouveaux,
                                                 Livraison::DossierNeuf::Direct, Livraison::Attente::Avancee);
+    livraison.tenir(repSortie);
     livraison.verifier(cibles);
     decoupeur.ecrire(livraison);
     // The bitmaps reach the disk while the copies are made.
