@@ -70,6 +70,8 @@ void DossierSortie::creer(const QString &dossier, bool provisoire, bool tenu)
             // Hidden, beside the folder it will become; made as that one would be, so that only its name
             // changes.
             const QString nom = nomDepuisOctets(nomDossierProvisoire(octetsDuNom(absolu)));
+            // What a run killed as it made or removed its own left beside.
+            retirerAbandonnes(QFileInfo(absolu).path(), [](QByteArrayView) { return false; });
             bool pris = m_tenu.creer(nom, 0777);
             if (!pris && errno == EEXIST) {
                 switch (m_tenu.reprendre(nom, Attente)) {

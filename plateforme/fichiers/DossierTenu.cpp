@@ -5,6 +5,8 @@
 #include "Verrou.h"
 #include "erreurs/CausesSysteme.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,6 +28,18 @@ int ouvrirDossier(int parent, const char *nom)
 bool memeObjet(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+constexpr char PrefixeTransit[] = ".passerel-transit.";
+
+// A hidden name of ours beside `chemin` (a final "/" or not), for a folder on its way in or out.
+QByteArray enTransit(QByteArray chemin)
+{
+    while (chemin.size() > 1 && chemin.endsWith('/'))
+        chemin.chop(1);
+    const qsizetype dossier = chemin.lastIndexOf('/') + 1;
+    return chemin.left(dossier) + PrefixeTransit +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 bool poserMarque(int dossier)
@@ -56,18 +70,22 @@ bool DossierTenu::creer(const QString &chemin, mode_t mode)
 {
     retirer();
     const QByteArray nom = octetsDuNom(chemin);
-    if (::mkdir(nom.constData(), mode) != 0)
+    // Made under a hidden name of ours, then held, then marked, and only then named: a run killed on the
+    // way leaves no folder under the name that is not plainly its own, only one of that hidden name.
+    const QByteArray transit = enTransit(nom);
+    if (::mkdir(transit.constData(), mode) != 0)
         return false;
     // The lock before the mark: a run looking for abandoned folders takes the lock first, and finds no
     // mark in a folder not yet held. It holds it only a moment: this one waits for it.
-    const int verrou = ouvrirDossier(AT_FDCWD, nom.constData());
-    if (verrou < 0 || ::flock(verrou, LOCK_EX) != 0 || !poserMarque(verrou)) {
+    const int verrou = ouvrirDossier(AT_FDCWD, transit.constData());
+    if (verrou < 0 || ::flock(verrou, LOCK_EX) != 0 || !poserMarque(verrou) ||
+        ::renameat2(AT_FDCWD, transit.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) != 0) {
         const int erreur = errno;
         if (verrou >= 0) {
             ::unlinkat(verrou, NomMarque, 0);
             ::close(verrou);
         }
-        ::rmdir(nom.constData());
+        ::rmdir(transit.constData());
         errno = erreur;
         return false;
     }
@@ -126,13 +144,16 @@ void DossierTenu::retirer()
 {
     if (m_verrou < 0)
         return;
-    // Emptied through the descriptor that holds it, so that a run that failed for want of descriptors
-    // still leaves nothing; and while still held: a run starting meanwhile must not take it for abandoned
-    // half-way. The mark last, just before the folder: a run killed on the way leaves a folder a later
-    // one still knows for its own.
-    viderDossier(m_verrou, NomMarque);
-    ::unlinkat(m_verrou, NomMarque, 0);
-    ::rmdir(octetsDuNom(m_chemin).constData());
+    // Out of the way under a hidden name of ours first, so that a run killed while it empties it leaves
+    // nothing under its name; then emptied through the descriptor that holds it, so that a run that failed
+    // for want of descriptors still leaves nothing; and while still held: a run starting meanwhile must
+    // not take it for abandoned half-way.
+    const QByteArray nom = octetsDuNom(m_chemin);
+    const QByteArray transit = enTransit(nom);
+    const bool ecarte =
+        ::renameat2(AT_FDCWD, nom.constData(), AT_FDCWD, transit.constData(), RENAME_NOREPLACE) == 0;
+    viderDossier(m_verrou);
+    ::rmdir(ecarte ? transit.constData() : nom.constData());
     ::close(m_verrou);
     m_verrou = -1;
     m_chemin.clear();
@@ -146,7 +167,8 @@ int retirerAbandonnes(const QString &dossier, const std::function<bool(QByteArra
     std::vector<QByteArray> candidats;
     if (DIR *flux = ::fdopendir(::fcntl(parent, F_DUPFD_CLOEXEC, 0))) {
         while (const dirent *entree = ::readdir(flux))
-            if (desNotres(QByteArrayView(entree->d_name)))
+            if (desNotres(QByteArrayView(entree->d_name)) ||
+                QByteArrayView(entree->d_name).startsWith(PrefixeTransit))
                 candidats.emplace_back(entree->d_name);
         ::closedir(flux);
     }
@@ -163,8 +185,13 @@ int retirerAbandonnes(const QString &dossier, const std::function<bool(QByteArra
         // Held by no one, still the folder looked at, and marked once held: the lock is kept until it is
         // gone, so that two runs never remove the same one.
         if (::fstat(verrou, &ouvert) == 0 && memeObjet(ouvert, etat) &&
-            ::flock(verrou, LOCK_EX | LOCK_NB) == 0 && porteMarque(verrou) && supprimerArbre(parent, nom))
-            ++retires;
+            ::flock(verrou, LOCK_EX | LOCK_NB) == 0) {
+            // One in transit that a killed run had not yet marked holds nothing.
+            if (porteMarque(verrou) ? supprimerArbre(parent, nom)
+                                    : nom.startsWith(PrefixeTransit) &&
+                                          ::unlinkat(parent, nom.constData(), AT_REMOVEDIR) == 0)
+                ++retires;
+        }
         ::close(verrou);
     }
     ::close(parent);

@@ -61,8 +61,8 @@ private:
 PLATEFORME_EXPORT extern const char NomMarque[];
 
 // Removes every folder directly in `dossier` whose name `desNotres` accepts that is plainly an abandoned
-// DossierTenu: marked, the user's, not a link, held by nobody. Anything else is left alone. Returns how
-// many were removed.
+// DossierTenu: marked, the user's, not a link, held by nobody; and those a killed run left on their way in
+// or out under a hidden name of ours. Anything else is left alone. Returns how many were removed.
 PLATEFORME_EXPORT int retirerAbandonnes(const QString &dossier,
                                         const std::function<bool(QByteArrayView nom)> &desNotres);
 
