@@ -71,15 +71,21 @@ bool DossierTenu::creer(const QString &chemin, mode_t mode)
     retirer();
     const QByteArray nom = octetsDuNom(chemin);
     // Made under a hidden name of ours, then held, then marked, and only then named: a run killed on the
-    // way leaves no folder under the name that is not plainly its own, only one of that hidden name.
-    const QByteArray transit = enTransit(nom);
-    if (::mkdir(transit.constData(), mode) != 0)
-        return false;
-    // The lock before the mark: a run looking for abandoned folders takes the lock first, and finds no
-    // mark in a folder not yet held. It holds it only a moment: this one waits for it.
-    const int verrou = ouvrirDossier(AT_FDCWD, transit.constData());
-    if (verrou < 0 || ::flock(verrou, LOCK_EX) != 0 || !poserMarque(verrou) ||
-        ::renameat2(AT_FDCWD, transit.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) != 0) {
+    // way leaves no folder under the name that is not plainly its own, only one of that hidden name. A
+    // run taking back what killed runs left may remove it, empty and not yet held: then again.
+    for (int essai = 0;; ++essai) {
+        const QByteArray transit = enTransit(nom);
+        if (::mkdir(transit.constData(), mode) != 0)
+            return false;
+        // The lock before the mark: a run looking for abandoned folders takes the lock first, and finds no
+        // mark in a folder not yet held. It holds it only a moment: this one waits for it.
+        const int verrou = ouvrirDossier(AT_FDCWD, transit.constData());
+        if (verrou >= 0 && ::flock(verrou, LOCK_EX) == 0 && poserMarque(verrou) &&
+            ::renameat2(AT_FDCWD, transit.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) == 0) {
+            m_chemin = chemin;
+            m_verrou = verrou;
+            return true;
+        }
         const int erreur = errno;
         if (verrou >= 0) {
             ::unlinkat(verrou, NomMarque, 0);
@@ -87,11 +93,9 @@ bool DossierTenu::creer(const QString &chemin, mode_t mode)
         }
         ::rmdir(transit.constData());
         errno = erreur;
-        return false;
+        if (erreur != ENOENT || essai == 8)
+            return false;
     }
-    m_chemin = chemin;
-    m_verrou = verrou;
-    return true;
 }
 
 DossierTenu::Reprise DossierTenu::reprendre(const QString &chemin, std::chrono::milliseconds attente)

@@ -58,6 +58,33 @@ private Q_SLOTS:
         QVERIFY(!existe(chemin));
     }
 
+    // A run killed while its folder was on its way in or out leaves it under a hidden name of ours,
+    // marked or still empty: the next one removes it, and nothing beside.
+    void enTransit()
+    {
+        QTemporaryDir racine;
+        const QString vide = racine.filePath(QStringLiteral(".passerel-transit.vide"));
+        const QString plein = racine.filePath(QStringLiteral(".passerel-transit.plein"));
+        const QString autre = racine.filePath(QStringLiteral(".passerel-transit.autre"));
+        QVERIFY(QDir().mkdir(vide));
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            DossierTenu dossier;
+            const bool fait = dossier.creer(racine.filePath(QStringLiteral("essai-10"))) &&
+                              QDir().mkdir(racine.filePath(QStringLiteral("essai-10/contenu"))) &&
+                              QDir().rename(racine.filePath(QStringLiteral("essai-10")), plein);
+            ::_exit(fait ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+        // Not empty and not marked: not plainly ours.
+        QVERIFY(QDir().mkpath(autre + QStringLiteral("/temoin")));
+        QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 2);
+        QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".passerel-transit.autre")});
+    }
+
     // Held by a live run, even one of the same process: left, until that run removes it itself.
     void tenuGarde()
     {
