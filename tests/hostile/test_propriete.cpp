@@ -14,10 +14,17 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include "erreurs/Catalogue.h"
+
+#include <QProcess>
+
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +37,9 @@ int tours(int parDefaut)
     return demande > 0 ? demande : parDefaut;
 }
 
-// qmb2kel started with its outputs thrown away, files without a name refused when `sansAnonymes`.
-pid_t lancer(const QStringList &arguments, bool sansAnonymes)
+// qmb2kel started with its standard output thrown away and its standard error into `erreurs` (or thrown
+// away too), files without a name refused when `sansAnonymes`.
+pid_t lancer(const QStringList &arguments, bool sansAnonymes, int erreurs = -1)
 {
     std::vector<QByteArray> octets{QByteArrayLiteral(CHEMIN_QMB2KEL)};
     for (const QString &argument : arguments)
@@ -44,7 +52,7 @@ pid_t lancer(const QStringList &arguments, bool sansAnonymes)
     if (pid == 0) {
         const int rien = ::open("/dev/null", O_WRONLY);
         ::dup2(rien, STDOUT_FILENO);
-        ::dup2(rien, STDERR_FILENO);
+        ::dup2(erreurs >= 0 ? erreurs : rien, STDERR_FILENO);
         if (sansAnonymes && !refuserLesFichiersAnonymes())
             ::_exit(125);
         ::execv(argv.front(), argv.data());
@@ -61,10 +69,20 @@ int attendre(pid_t pid)
     return statut;
 }
 
+// A whole run; what it said on standard error shown when it fails.
 bool reussit(const QStringList &arguments, bool sansAnonymes = false)
 {
-    const int statut = attendre(lancer(arguments, sansAnonymes));
-    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    FILE *erreurs = std::tmpfile();
+    const int statut = attendre(lancer(arguments, sansAnonymes, ::fileno(erreurs)));
+    const bool bien = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    if (!bien) {
+        std::rewind(erreurs);
+        char ligne[4096];
+        while (std::fgets(ligne, sizeof ligne, erreurs))
+            qWarning("qmb2kel : %s", ligne);
+    }
+    std::fclose(erreurs);
+    return bien;
 }
 
 void pause(qint64 microsecondes)
@@ -151,11 +169,14 @@ class TestPropriete : public QObject
 
     QTemporaryDir m_bac;
     QString m_ancien, m_nouveau, m_second;
+    bool m_montages = false; // mounts of the test's own, which no other process sees
     Arbre m_refAncien, m_refNouveau, m_refSecond;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        m_montages = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                     ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         // The same menu twice, with other pictures: the same names, other bytes.
         m_ancien = m_bac.filePath(QStringLiteral("ancien.qmb"));
         m_nouveau = m_bac.filePath(QStringLiteral("Accueil.qmb"));
@@ -339,6 +360,76 @@ private Q_SLOTS:
             QCOMPARE(lireFichier(QDir::temp().filePath(nom + QStringLiteral("/these.odt"))), QByteArray("x"));
             QVERIFY(QDir(QDir::temp().filePath(nom)).removeRecursively());
         }
+    }
+
+    // What the system refuses a run, for real, becomes the catalogue's number with the French cause,
+    // naming what was refused: the output folder, or the workspace.
+    void refus_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("dossier sous /sys") << "sys" << int(Echec::PermissionRefusee) << "permission refusée";
+        QTest::newRow("disque en lecture seule")
+            << "lecture seule" << int(Echec::PermissionRefusee) << "le disque est en lecture seule";
+        QTest::newRow("disque plein") << "plein" << int(Echec::DisquePlein) << "le disque est plein";
+        QTest::newRow("nom trop long") << "long" << int(Echec::NomFichierIncorrect) << "le nom est trop long";
+        QTest::newRow("un fichier pour dossier")
+            << "fichier" << int(Echec::CheminIntrouvable) << "ce n'est pas un dossier";
+        QTest::newRow("espace de travail en lecture seule")
+            << "travail" << int(Echec::PermissionRefusee) << "le disque est en lecture seule";
+    }
+    void refus()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        if (::geteuid() != 0 || (cas != QLatin1String("sys") && !m_montages))
+            QSKIP("needs root, in a mount namespace of its own");
+        QTemporaryDir essai;
+        const QString point = essai.filePath(QStringLiteral("disque"));
+        QVERIFY(QDir().mkdir(point));
+        const auto monter = [&](const char *options) {
+            QCOMPARE(::mount("essai", QFile::encodeName(point).constData(), "tmpfs", 0, options), 0);
+        };
+        QString sortie = point + QStringLiteral("/projet/menu");
+        QString nomme = point + QStringLiteral("/projet");
+        QByteArray tmpdir;
+        if (cas == QLatin1String("sys")) {
+            sortie = QStringLiteral("/sys/passerel-essai/menu");
+            nomme = QStringLiteral("/sys/passerel-essai");
+        } else if (cas == QLatin1String("lecture seule")) {
+            monter("ro");
+        } else if (cas == QLatin1String("plein")) {
+            monter("nr_inodes=1");
+        } else if (cas == QLatin1String("long")) {
+            sortie = nomme = essai.filePath(QString(300, u'n'));
+        } else if (cas == QLatin1String("fichier")) {
+            ecrireFichier(point + QStringLiteral("/projet"), "x");
+            nomme = sortie;
+        } else {
+            monter("ro,mode=0700");
+            tmpdir = QFile::encodeName(point);
+            sortie = essai.filePath(QStringLiteral("sortie"));
+        }
+        QProcess qmb2kel;
+        if (!tmpdir.isEmpty()) {
+            QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+            environnement.insert(QStringLiteral("TMPDIR"), QFile::decodeName(tmpdir));
+            qmb2kel.setProcessEnvironment(environnement);
+        }
+        qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), {m_nouveau, sortie});
+        QVERIFY(qmb2kel.waitForFinished(60000));
+        const QString erreurs = QString::fromLocal8Bit(qmb2kel.readAllStandardError()).trimmed();
+        if (cas != QLatin1String("sys") && cas != QLatin1String("long") && cas != QLatin1String("fichier"))
+            ::umount(QFile::encodeName(point).constData());
+        QCOMPARE(qmb2kel.exitCode(), 1);
+        QVERIFY2(erreurs.startsWith(QStringLiteral("Erreur n°%1 : ").arg(numero)), qPrintable(erreurs));
+        QVERIFY2(erreurs.endsWith(QStringLiteral(" : %1.").arg(cause)), qPrintable(erreurs));
+        if (cas != QLatin1String("travail"))
+            QVERIFY2(erreurs.contains(QStringLiteral("« %1 »").arg(nomme)), qPrintable(erreurs));
+        else
+            QVERIFY2(erreurs.contains(QStringLiteral("dossier de travail")), qPrintable(erreurs));
     }
 };
 
