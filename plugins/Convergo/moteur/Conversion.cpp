@@ -155,7 +155,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     decoupeur.lireEntiere(espace.chemin(NomsConnus::ImageNormale));
     if (travail.portee == Portee::Lire)
         return prevu;
-    m_statut.avantEcriture(m_menu, prevu);
+    m_statut.avantEcriture(prevu);
     if (travail.portee == Portee::Verifier) {
         decoupeur.decoder();
         return prevu;
