@@ -92,7 +92,10 @@ FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint
     m_mode = remplace.value_or(0666);
     const QByteArray place = ici.isEmpty() ? m_cibleLocale : ici;
     const QByteArray dossier = place.left(std::max<qsizetype>(place.lastIndexOf('/'), 1));
-    if (anonymesPossibles()) {
+    // In a folder of the caller's own, hidden and held, its name costs nothing and saves naming it at the
+    // delivery: a file system that keeps files without a name on a list of its own (ext4) makes each
+    // dearer.
+    if (ici.isEmpty() && anonymesPossibles()) {
         m_fd = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, m_mode);
         if (m_fd < 0 && errno == ENOENT && !estDossier(QFileInfo(cible).path()))
             dossierIntrouvable(cible);

@@ -27,8 +27,8 @@ std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse);
 
 // A file written for its target, without a name where the file system allows it (O_TMPFILE), so that a
 // process that dies leaves nothing; elsewhere (vfat, some network file systems) under a hidden name of
-// ours beside it (NomsProvisoires). Removed when this object goes, unless it has replaced the target or
-// been handed over complete.
+// ours beside it (NomsProvisoires); in a folder of the caller's own (`ici`), under its name there.
+// Removed when this object goes, unless it has replaced the target or been handed over complete.
 class FichierTemporaire
 {
 public:

@@ -170,7 +170,6 @@ private:
     void ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet);
     // Nommage.cpp
     std::optional<Erreur> nommer(Entree &entree);
-    std::optional<Erreur> nommerIci(Entree &entree);
     void defaire(Entree &entree);
     // DurabiliteAvancee.cpp
     std::optional<Erreur> rejoindreAvance();

@@ -55,12 +55,8 @@ std::vector<std::optional<Erreur>> Livraison::livrer(const std::vector<Livraison
         Livraison &livraison = *livraisons[l];
         if (echecs[l] || !livraison.m_sortie.enAttente())
             continue;
-        for (Entree &entree : livraison.m_entrees)
-            if (!entree.abandonne)
-                echouer(l, livraison.nommerIci(entree));
         bool unParUn = false;
-        if (!echecs[l])
-            echouer(l, livraison.m_sortie.nommer(unParUn));
+        echouer(l, livraison.m_sortie.nommer(unParUn));
         if (!echecs[l] && !unParUn)
             for (Entree &entree : livraison.m_entrees)
                 if (!entree.abandonne) {

@@ -83,18 +83,6 @@ std::optional<Erreur> Livraison::nommer(Entree &entree)
     return std::nullopt;
 }
 
-// A file without a name that goes into the folder under its provisional name: it takes its own name
-// there, and the folder then takes its name with everything in it.
-std::optional<Erreur> Livraison::nommerIci(Entree &entree)
-{
-    if (!entree.temporaire.isEmpty() || entree.ici.isEmpty())
-        return std::nullopt;
-    if (!nommerDescripteur(entree.fd, entree.ici))
-        return erreurEcriture(errno, entree.cible, entree.ici);
-    entree.temporaire = entree.ici;
-    return std::nullopt;
-}
-
 void Livraison::defaire(Entree &entree)
 {
     if (entree.abandonne)
