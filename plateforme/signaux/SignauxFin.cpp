@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@ namespace {
 
 std::atomic<int> signalRecu{0};
 std::atomic<int> reveil{-1};
+bool ctrlCNote = false; // Ctrl-C's own action was changed, to be given back
 static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
 
 constexpr int Signaux[] = {SIGTERM, SIGHUP, SIGINT};
@@ -52,13 +54,14 @@ bool installer(CtrlC ctrlC)
             return false;
         reveil.store(fd);
     }
-    poser(noter, ctrlC == CtrlC::Noter);
+    ctrlCNote = ctrlCNote || ctrlC == CtrlC::Noter;
+    poser(noter, ctrlCNote);
     return true;
 }
 
 void desinstaller()
 {
-    poser(SIG_DFL, true);
+    poser(SIG_DFL, std::exchange(ctrlCNote, false));
     if (const int fd = reveil.exchange(-1); fd >= 0)
         ::close(fd);
 }
