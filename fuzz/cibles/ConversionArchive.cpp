@@ -5,6 +5,7 @@
 
 #include "ConversionFichier.h"
 #include "erreurs/Erreur.h"
+#include "temporaire/DossierTemporaire.h"
 
 #include <QDir>
 
@@ -14,7 +15,7 @@ void conversionArchive(const QByteArray &entree)
     const QString sortie = dossierDuBac(QStringLiteral("projet"));
     const QString archive = archiveDuBac(entree);
     const QStringList avant = contenu(bac);
-    const QStringList tempAvant = contenu(QDir::tempPath());
+    const QStringList tempAvant = contenu(dossierTemporaire());
 
     bool reussie = false;
     try {
@@ -27,6 +28,6 @@ void conversionArchive(const QByteArray &entree)
     }
     verifierSortie(sortie, reussie);
     exiger(contenu(bac) == avant, "rien n'apparaît dans le bac hors de la sortie");
-    exiger(contenu(QDir::tempPath()) == tempAvant, "l'espace de travail privé disparaît");
+    exiger(contenu(dossierTemporaire()) == tempAvant, "l'espace de travail privé disparaît");
     vider(sortie);
 }

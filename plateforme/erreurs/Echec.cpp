@@ -73,6 +73,8 @@ const char *texteEchec(Echec echec)
         return "Le système refuse une ressource nécessaire à la conversion.";
     case Echec::SortieTropVolumineuse:
         return "Les images des boutons du menu dépassent la taille qu'une conversion peut écrire.";
+    case Echec::DossierOccupe:
+        return "Une autre conversion écrit déjà dans le dossier de sortie.";
     }
     return "Erreur inconnue.";
 }

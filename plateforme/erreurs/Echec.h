@@ -47,6 +47,8 @@ enum class Echec : int
 
     // The output a menu asks for, refused before anything is written.
     SortieTropVolumineuse = 3001,
+    // Another conversion is writing into the same output folder.
+    DossierOccupe = 3002,
 };
 
 // The French description of a failure, in UTF-8, as a user reads it.

@@ -1,6 +1,7 @@
 #include "DossierDeLaSeconde.h"
 
-#include <QDir>
+#include "temporaire/DossierTemporaire.h"
+
 #include <QTime>
 
 namespace DossierDeLaSeconde {
@@ -12,7 +13,7 @@ int secondesDepuisMinuit()
 
 QString chemin(int seconde, const QString &suffixe)
 {
-    QString dossier = QDir::tempPath();
+    QString dossier = dossierTemporaire();
     if (!dossier.endsWith(u'/'))
         dossier += u'/';
     return dossier + QString::number(seconde) + suffixe + u'/';

@@ -5,12 +5,13 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Temporary folders named by the second of the day at which they are asked for: two asked in the same
-// second have the same name.
+// Folders of the user's temporary folder (temporaire/DossierTemporaire) named by the second of the day at
+// which they are asked for: two asked in the same second have the same name.
 namespace DossierDeLaSeconde {
 // Seconds since local midnight, 0 to 86399.
 PLATEFORME_EXPORT int secondesDepuisMinuit();
-// The temporary folder, "/", the second in decimal, suffixe, "/".
+// The temporary folder, "/", the second in decimal, suffixe, "/". Throws Erreur when there is no
+// temporary folder to be had.
 PLATEFORME_EXPORT QString chemin(int seconde, const QString &suffixe = {});
 // Whether `nom` is the last component of a chemin() without suffix.
 PLATEFORME_EXPORT bool estUnNom(QByteArrayView nom);

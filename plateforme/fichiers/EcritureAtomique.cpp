@@ -6,8 +6,6 @@
 #include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
 
-#include <QScopeGuard>
-
 #include <cerrno>
 
 #include <fcntl.h>
@@ -37,13 +35,4 @@ void ecrireAtomiquement(const QString &chemin, const QByteArray &contenu)
     FichierTemporaire fichier(chemin);
     fichier.ecrireA(0, contenu.constData(), contenu.size());
     fichier.remplacer();
-}
-
-void copierAtomiquement(const QString &source, const QString &destination)
-{
-    const int entree = ouvrirSource(source);
-    const auto fermer = qScopeGuard([entree] { ::close(entree); });
-    FichierTemporaire sortie(destination);
-    sortie.copier(entree);
-    sortie.remplacer();
 }

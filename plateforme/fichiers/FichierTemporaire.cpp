@@ -2,11 +2,11 @@
 
 #include "Durabilite.h"
 #include "NomsLocaux.h"
+#include "NomsProvisoires.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/CausesSysteme.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,20 +20,26 @@
 
 namespace {
 
-// The start of the target's name, cut at a character: the temporary name stays short, so that any name the
-// file system takes as a target is also taken for the temporary file, and still tells whose it is.
-QByteArray debutDuNom(const QByteArray &cible)
+// Files without a name are named through /proc, which a sandbox may lack: then every file has a name.
+bool anonymesPossibles()
 {
-    constexpr qsizetype Garde = 16;
-    const qsizetype dossier = cible.lastIndexOf('/') + 1;
-    qsizetype fin = std::min(cible.size(), dossier + Garde);
-    // Never inside a UTF-8 sequence.
-    while (fin < cible.size() && fin > dossier && (uchar(cible.at(fin)) & 0xC0) == 0x80)
-        --fin;
-    return cible.left(fin);
+    static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+    return proc;
+}
+
+// What a file system that cannot make a file without a name answers.
+bool anonymeRefuse(int cause)
+{
+    return cause == EOPNOTSUPP || cause == EISDIR || cause == EINVAL;
 }
 
 } // namespace
+
+bool nommerDescripteur(int fd, const QByteArray &nom)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
 
 Erreur erreurEcriture(int cause, const QString &chemin, const QByteArray &ou)
 {
@@ -75,34 +81,44 @@ std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse)
     return etat.st_mode & 07777;
 }
 
-QByteArray nomTemporaireVoisin(const QByteArray &cible)
-{
-    return debutDuNom(cible) + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
 FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint64 taille,
                                      const QByteArray &ici)
-    : m_cible(cible), m_cibleLocale(octetsDuNom(cible))
+    : m_cible(cible), m_cibleLocale(octetsDuNom(cible)), m_ici(ici)
 {
     // A replaced file keeps its permissions; a new one gets the usual ones, less the umask. In a folder of
     // the caller's own, nothing can stand in the way but another file of the same name, which O_EXCL finds.
     const std::optional<mode_t> remplace = ici.isEmpty() ? verifierCible(cible, lienRefuse) : std::nullopt;
     m_remplace = remplace.has_value();
     m_mode = remplace.value_or(0666);
+    const QByteArray place = ici.isEmpty() ? m_cibleLocale : ici;
+    const QByteArray dossier = place.left(std::max<qsizetype>(place.lastIndexOf('/'), 1));
+    // In a folder of the caller's own, hidden and held, its name costs nothing and saves naming it at the
+    // delivery: a file system that keeps files without a name on a list of its own (ext4) makes each
+    // dearer.
+    if (ici.isEmpty() && anonymesPossibles()) {
+        m_fd = ::open(dossier.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, m_mode);
+        if (m_fd < 0 && errno == ENOENT && !estDossier(QFileInfo(cible).path()))
+            dossierIntrouvable(cible);
+        if (m_fd < 0 && !anonymeRefuse(errno))
+            echec(errno);
+    }
     for (int essai = 0; m_fd < 0; ++essai) {
-        m_nom = ici.isEmpty() ? nomTemporaireVoisin(m_cibleLocale) : ici;
+        m_nom = ici.isEmpty() ? nomProvisoire(m_cibleLocale) : ici;
         m_fd = ::open(m_nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
         const int cause = errno;
         if (m_fd < 0 && cause == ENOENT && !estDossier(QFileInfo(cible).path()))
             dossierIntrouvable(cible);
-        if (m_fd < 0 && (cause != EEXIST || essai == 16 || !ici.isEmpty()))
+        if (m_fd < 0 && (cause != EEXIST || essai == 16 || !ici.isEmpty())) {
+            m_nom.clear();
             echec(cause);
+        }
     }
     struct stat etat;
     if (::fstat(m_fd, &etat) != 0 || (taille > 0 && ::ftruncate(m_fd, taille) != 0)) {
         const int cause = errno;
         ::close(std::exchange(m_fd, -1));
-        ::unlink(m_nom.constData());
+        if (!m_nom.isEmpty())
+            ::unlink(m_nom.constData());
         echec(cause);
     }
     m_peripherique = etat.st_dev;
@@ -113,7 +129,7 @@ FichierTemporaire::~FichierTemporaire()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_remis)
+    if (!m_remis && !m_nom.isEmpty())
         ::unlink(m_nom.constData());
 }
 
@@ -162,6 +178,9 @@ void FichierTemporaire::remplacer()
     fixerMode();
     if (::fdatasync(m_fd) != 0)
         echec(errno);
+    // A name of its own for a moment: a rename alone replaces the target in one step.
+    if (m_nom.isEmpty())
+        nommerProvisoirement();
     fermer();
     if (::rename(m_nom.constData(), m_cibleLocale.constData()) != 0)
         echec(errno);
@@ -173,11 +192,26 @@ int FichierTemporaire::remettre(bool garder)
     fixerMode();
     // Started now, the write-back runs while the other files are made; the delivery only waits for it.
     demarrerEcriture(m_fd);
-    m_remis = true;
-    if (garder)
+    if (garder) {
+        m_remis = true;
         return std::exchange(m_fd, -1);
+    }
+    if (m_nom.isEmpty())
+        nommerProvisoirement();
+    m_remis = true;
     fermer();
     return -1;
+}
+
+void FichierTemporaire::nommerProvisoirement()
+{
+    for (int essai = 0; m_nom.isEmpty(); ++essai) {
+        const QByteArray nom = m_ici.isEmpty() ? nomProvisoire(m_cibleLocale) : m_ici;
+        if (nommerDescripteur(m_fd, nom))
+            m_nom = nom;
+        else if (errno != EEXIST || essai == 16 || !m_ici.isEmpty())
+            echec(errno);
+    }
 }
 
 // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.

@@ -25,14 +25,16 @@ std::optional<mode_t> verifierCible(const QString &chemin, bool lienRefuse);
 // The failure of a file whose folder does not exist: the folder is named.
 [[noreturn]] void dossierIntrouvable(const QString &chemin);
 
-// A file written beside its target under a temporary name of its own: removed when this object goes,
-// unless it has replaced the target or been handed over complete.
+// A file written for its target, without a name where the file system allows it (O_TMPFILE), so that a
+// process that dies leaves nothing; elsewhere (vfat, some network file systems) under a hidden name of
+// ours beside it (NomsProvisoires); in a folder of the caller's own (`ici`), under its name there.
+// Removed when this object goes, unless it has replaced the target or been handed over complete.
 class FichierTemporaire
 {
 public:
     // Checks the target (verifierCible) and creates the file, empty or of `taille` bytes. `ici`, when given,
-    // is where the file is made instead, under exactly that name: in a folder of the caller's own, which
-    // takes the target's place later (failures still name the target).
+    // is the name the file takes instead, in a folder of the caller's own that takes the target's place
+    // later (failures still name the target).
     explicit FichierTemporaire(const QString &cible, bool lienRefuse = false, qint64 taille = 0,
                                const QByteArray &ici = {});
     ~FichierTemporaire();
@@ -41,18 +43,24 @@ public:
 
     int fd() const { return m_fd; }
     const QString &cible() const { return m_cible; }
+    // Its name for now; empty while it has none.
     const QByteArray &nom() const { return m_nom; }
-    [[noreturn]] void echec(int cause) const { echouerEcriture(cause, m_cible, m_nom); }
+    const QByteArray &ici() const { return m_ici; }
+    [[noreturn]] void echec(int cause) const
+    {
+        echouerEcriture(cause, m_cible, m_nom.isEmpty() ? m_ici : m_nom);
+    }
 
     // At `position`, through pwrite; throws Erreur naming the target.
     void ecrireA(qint64 position, const char *octets, qint64 taille);
     // The rest of the open file `entree`, copied inside the kernel.
     void copier(int entree);
 
-    // Flushed, then renamed onto the target.
+    // Flushed, then put in the target's place.
     void remplacer();
-    // Complete under its temporary name, which the caller now owns (to rename, or to remove), its data on
-    // their way to the disk. `garder`: the descriptor is handed over too, still open, to wait for them.
+    // Complete, its data on their way to the disk; the caller owns it now, to name or to drop. `garder`:
+    // the descriptor is handed over, still open, to wait for the data and, for a file without a name, to
+    // name it; otherwise a file without a name takes one (`ici`, or one of ours beside the target) first.
     int remettre(bool garder);
 
     // Of the file itself, so that a name can later be told to be still this file.
@@ -62,10 +70,12 @@ public:
 private:
     void fixerMode();
     void fermer();
+    void nommerProvisoirement();
 
     QString m_cible;
     QByteArray m_cibleLocale;
     QByteArray m_nom;
+    QByteArray m_ici;
     int m_fd = -1;
     bool m_remplace = false;
     mode_t m_mode = 0666;
@@ -74,5 +84,5 @@ private:
     ino_t m_inode = 0;
 };
 
-// A fresh name beside `cible` that nothing holds yet, short enough for any name the file system takes.
-QByteArray nomTemporaireVoisin(const QByteArray &cible);
+// Gives the open file without a name `fd` the name `nom`; false, errno set (EEXIST when it is taken).
+bool nommerDescripteur(int fd, const QByteArray &nom);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DossierSortie.h"
 #include "Export.h"
 
 #include "erreurs/Erreur.h"
@@ -17,14 +18,20 @@
 class FichierTemporaire;
 struct iovec;
 
-// What one run writes into its output folder, and only that, recorded by name: the folders it made, and
-// each file written whole under a temporary name beside its target. Nothing takes its name before the
-// delivery: then every file's data reaches the disk, the files take their names, and the project last,
-// once they are on disk, so that a crash never leaves a project naming files that are not. A file that a
-// name held before is kept aside under a temporary name until the delivery has succeeded; a delivery that
-// fails puts it back. A run that fails, or is stopped, takes back what it made and nothing else: files
-// others wrote meanwhile stay, and a folder it made goes only when it is then empty.
-// Files may be written from several threads at once.
+// What one run writes into its output folder, and only that, recorded one by one: the folders it made,
+// and each file written whole without a name where the file system allows it (else under a hidden name
+// of ours beside its target: FichierTemporaire), so that a run killed leaves nothing. Nothing takes its
+// name before the delivery: then every file's data reaches the disk, the files take their names, and the
+// project last, once they are on disk, so that a crash never leaves a project naming files that are not.
+// A file that a name held before is kept aside under a hidden name until the delivery has succeeded; a
+// delivery that fails puts it back. A run that fails, or is stopped, takes back what it made and nothing
+// else: files others wrote meanwhile stay, and a folder it made goes only when it is then empty.
+// A run's own output folder is held from its making (creerDossier) or tenir() to the delivery or the
+// taking back (DossierSortie): another run into it waits, then is refused.
+// Files may be written from several threads at once. The work is spread by job: the write handle
+// (LivraisonFichier.cpp), the checks (VerificationCibles.cpp), naming and exchanging and taking back
+// (Nommage.cpp), the batch delivery (LivraisonGroupee.cpp), the early flush (DurabiliteAvancee.cpp),
+// the descriptors kept open (DescripteursTenus), the output folder (DossierSortie).
 class PLATEFORME_EXPORT Livraison
 {
     struct Entree;
@@ -96,8 +103,12 @@ public:
     Livraison(const Livraison &) = delete;
     Livraison &operator=(const Livraison &) = delete;
 
-    // Creates the folder with the parents that are missing, and records those it made. Throws Erreur.
+    // Creates the folder with the parents that are missing, and records those it made; with
+    // DossierNeuf::Provisoire, the folder is the run's own and held from now on. Throws Erreur.
     void creerDossier(const QString &dossier);
+    // Holds the run's output folder, already there, from now on; nothing when one is held already.
+    // Throws Erreur (Echec::DossierOccupe) when another run still holds it after a while.
+    void tenir(const QString &dossier);
 
     // Before the first write: each target may be replaced (nothing there, or a regular file that is not
     // protected; never a symbolic link) and its folder's file system has room for all of them, the files
@@ -106,7 +117,8 @@ public:
 
     // The three throw Erreur naming the target; what was written is recorded first.
     void ecrire(const QString &chemin, const QByteArray &contenu);
-    void copier(const QString &source, const QString &chemin);
+    // The file `source` copied to `chemin`.
+    void copier(const QString &chemin, const QString &source);
     Fichier ouvrir(const QString &chemin, qint64 taille);
     // The project file: named last.
     void ecrireProjet(const QString &chemin, const QByteArray &contenu);
@@ -129,7 +141,11 @@ private:
     struct Entree
     {
         QString cible;
-        QByteArray temporaire; // while it waits; once named over an earlier file, that file
+        QByteArray temporaire; // its name while it waits, empty while it has none; once named over an
+                               // earlier file, that file's
+        QByteArray ici;        // its name in the folder under a provisional name, if it goes there
+        // Where it lies for now, for the failures that name its folder.
+        const QByteArray &ou() const { return temporaire.isEmpty() ? ici : temporaire; }
         dev_t peripherique = 0;
         ino_t inode = 0;
         bool complet = false;
@@ -148,27 +164,23 @@ private:
         std::thread fil;
     };
 
-    // Where the file for `cible` is made under its own name, in the folder under a temporary name; empty
-    // when it waits beside its target.
-    QByteArray ici(const QString &cible) const;
-    std::optional<Erreur> nommerDossier();
     Entree &enregistrer(const FichierTemporaire &fichier, bool projet);
     static void remettre(Entree &entree, FichierTemporaire &fichier);
     void fermerTous();
     void ecrireEntier(const QString &chemin, const QByteArray &contenu, bool projet);
+    // Nommage.cpp
     std::optional<Erreur> nommer(Entree &entree);
     void defaire(Entree &entree);
-    void achever();
+    // DurabiliteAvancee.cpp
     std::optional<Erreur> rejoindreAvance();
+    void achever();
 
     SiEchec m_siEchec;
     DossierNeuf m_dossierNeuf;
     Attente m_attente;
-    QString m_dossierFinal;      // the output folder while it waits under a temporary name
-    QString m_dossierProvisoire; // that name
+    DossierSortie m_sortie;
     std::mutex m_verrou;
     std::deque<Entree> m_entrees;
-    std::vector<QString> m_dossiers; // made by this run, the outermost first
     std::optional<Avance> m_avance;
     bool m_livree = false;
 };

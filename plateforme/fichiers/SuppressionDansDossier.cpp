@@ -164,7 +164,7 @@ bool supprimerArbre(int parent, const char *nom)
     return Demolition(parent).demolir(nom);
 }
 
-bool viderDossier(int dossier)
+bool viderDossier(int dossier, const char *garder)
 {
     // Read with getdents64 on the descriptor itself: a directory stream would take a second one.
     alignas(dirent64) char tampon[8192];
@@ -179,7 +179,8 @@ bool viderDossier(int dossier)
                 const auto *entree = reinterpret_cast<const dirent64 *>(tampon + position);
                 position += entree->d_reclen;
                 const char *nom = entree->d_name;
-                if (std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0)
+                if (std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0 ||
+                    (garder && std::strcmp(nom, garder) == 0))
                     continue;
                 if (supprimerArbre(dossier, nom))
                     retire = true;

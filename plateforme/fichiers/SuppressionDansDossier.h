@@ -7,6 +7,6 @@
 bool supprimerArbre(int parent, const char *nom);
 
 // Empties the folder open on `dossier` through that very descriptor, which it leaves open: a run out of
-// descriptors still clears the folder it holds, as long as that holds no folder of its own. Returns false
-// when something stayed.
-bool viderDossier(int dossier);
+// descriptors still clears the folder it holds, as long as that holds no folder of its own. `garder`: a
+// name left where it is. Returns false when something stayed.
+bool viderDossier(int dossier, const char *garder = nullptr);

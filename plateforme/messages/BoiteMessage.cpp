@@ -2,6 +2,7 @@
 
 #include "BoiteMessageQt.h"
 #include "erreurs/Erreur.h"
+#include "signaux/SignauxFin.h"
 
 namespace {
 BoiteMessage *&installee()
@@ -15,6 +16,10 @@ BoiteMessage::~BoiteMessage() = default;
 
 Reponse BoiteMessage::montrer(const DemandeMessage &demande)
 {
+    // The program is asked to end (a logout): no box holds it, and a question gets the answer that does
+    // nothing more.
+    if (SignauxFin::recu())
+        return demande.boutons == Boutons::OuiNon ? Reponse::Non : Reponse::Ok;
     if (BoiteMessage *boite = installee())
         return boite->afficher(demande);
     BoiteMessageQt reelle;

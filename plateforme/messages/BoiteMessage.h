@@ -50,7 +50,8 @@ public:
     virtual ~BoiteMessage();
     virtual Reponse afficher(const DemandeMessage &demande) = 0;
 
-    // Shows the box through the installed implementation (real Qt boxes unless replaced).
+    // Shows the box through the installed implementation (real Qt boxes unless replaced); none once the
+    // program is asked to end by a signal (signaux/SignauxFin): then Non to a question, Ok otherwise.
     static Reponse montrer(const DemandeMessage &demande);
     // Replaces the implementation; nullptr puts the real boxes back. The caller keeps ownership.
     static void installer(BoiteMessage *boite);

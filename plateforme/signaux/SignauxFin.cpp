@@ -7,28 +7,30 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
 
-std::atomic<int> recu{0};
+std::atomic<int> signalRecu{0};
 std::atomic<int> reveil{-1};
+bool ctrlCNote = false; // Ctrl-C's own action was changed, to be given back
 static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
 
-constexpr int Signaux[] = {SIGTERM, SIGHUP};
+constexpr int Signaux[] = {SIGTERM, SIGHUP, SIGINT};
 
 extern "C" void noter(int signal)
 {
     const int erreur = errno;
-    recu.store(signal);
+    signalRecu.store(signal);
     const uint64_t un = 1;
     [[maybe_unused]] const ssize_t ecrit = ::write(reveil.load(), &un, sizeof un);
     errno = erreur;
 }
 
-void installer(void (*action)(int))
+void poser(void (*action)(int), bool ctrlC)
 {
     struct sigaction reglage = {};
     reglage.sa_handler = action;
@@ -36,49 +38,75 @@ void installer(void (*action)(int))
     reglage.sa_flags = SA_RESTART;
     sigemptyset(&reglage.sa_mask);
     for (const int signal : Signaux)
-        sigaction(signal, &reglage, nullptr);
+        if (signal != SIGINT || ctrlC)
+            sigaction(signal, &reglage, nullptr);
 }
 
 } // namespace
 
-SignauxFin::SignauxFin(QObject *parent) : QObject(parent)
+namespace SignauxFin {
+
+bool installer(CtrlC ctrlC)
 {
-    // Without it (no descriptor left) the signals keep their default action: the program ends at once, as
-    // it always could.
-    m_reveil = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_reveil < 0)
-        return;
-    reveil.store(m_reveil);
-    m_notificateur = new QSocketNotifier(m_reveil, QSocketNotifier::Read, this);
-    connect(m_notificateur, &QSocketNotifier::activated, this, &SignauxFin::lire);
-    installer(noter);
+    if (reveil.load() < 0) {
+        const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (fd < 0)
+            return false;
+        reveil.store(fd);
+    }
+    ctrlCNote = ctrlCNote || ctrlC == CtrlC::Noter;
+    poser(noter, ctrlCNote);
+    return true;
 }
 
-SignauxFin::~SignauxFin()
+void desinstaller()
 {
-    if (!m_notificateur)
-        return;
-    installer(SIG_DFL);
-    reveil.store(-1);
-    ::close(m_reveil);
+    poser(SIG_DFL, std::exchange(ctrlCNote, false));
+    if (const int fd = reveil.exchange(-1); fd >= 0)
+        ::close(fd);
 }
 
-int SignauxFin::recu()
+int recu()
 {
-    return ::recu.load();
+    return signalRecu.load();
 }
 
-void SignauxFin::terminer(int signal)
+int descripteur()
+{
+    return reveil.load();
+}
+
+void oublier()
+{
+    signalRecu.store(0);
+    eventfd_t compte = 0;
+    if (const int fd = reveil.load(); fd >= 0)
+        ::eventfd_read(fd, &compte);
+}
+
+void terminer(int signal)
 {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     std::_Exit(128 + signal);
 }
 
-void SignauxFin::lire()
+} // namespace SignauxFin
+
+EcouteSignauxFin::EcouteSignauxFin(QObject *parent) : QObject(parent)
 {
-    // Back to zero: the next signal wakes the loop again.
-    eventfd_t signaux = 0;
-    ::eventfd_read(m_reveil, &signaux);
-    Q_EMIT arrive(recu());
+    if (!SignauxFin::installer())
+        return;
+    m_notificateur = new QSocketNotifier(SignauxFin::descripteur(), QSocketNotifier::Read, this);
+    connect(m_notificateur, &QSocketNotifier::activated, this, [this] {
+        // Told once: the descriptor stays readable for whoever else watches it.
+        m_notificateur->setEnabled(false);
+        Q_EMIT arrive(SignauxFin::recu());
+    });
+}
+
+EcouteSignauxFin::~EcouteSignauxFin()
+{
+    if (m_notificateur)
+        SignauxFin::desinstaller();
 }

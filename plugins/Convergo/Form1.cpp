@@ -54,6 +54,11 @@ void Form1::mess(const QString &m)
                      QStringLiteral("La conversion est interrompue : le programme se termine."));
 }
 
+bool Form1::arretDemande() const
+{
+    return SignauxFin::recu() != 0;
+}
+
 // The run starts once the window has been painted, so that it never shows black while the first steps
 // hold the event loop.
 bool Form1::event(QEvent *evenement)

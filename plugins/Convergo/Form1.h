@@ -27,6 +27,8 @@ public:
 
     // Shows a status text and lets pending events run, so that the window repaints during the run.
     void mess(const QString &m) override;
+    // The program is asked to end: the pictures being decoded stop at their next row.
+    bool arretDemande() const override;
     // The project file written by the last run; empty after a failure.
     const QString &cheminProjet() const { return m_cheminProjet; }
     // The failure that stopped the last run, if any.

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-// The workspace of the conversion library: a folder of the temporary folder named by the second of the
-// day at which the call starts. Two calls in the same second collide, and the second one fails rather
-// than share the folder. The folder is held while the call runs, and taken back by a later call when its
-// run was killed.
+// The workspace of the conversion library: a folder of the user's temporary folder named by the second
+// of the day at which the call starts. Two calls in the same second collide, and the second one fails
+// rather than share the folder. The folder is held and marked while the call runs, and taken back by a
+// later call when its run was killed; a folder of the user's that bears such a name is never touched.
 class RepTravail : public EspaceTravail
 {
 public:
@@ -22,7 +22,7 @@ public:
 
     QString creer() override;
     // Removes the folder with all it holds, however deep, links as names; failures are ignored.
-    void vider(const QString &dossier) override;
+    void vider() override;
 
 private:
     Horloge m_horloge;

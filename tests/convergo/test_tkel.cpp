@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTime>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray menuSimple(bool avecFond = true)
@@ -125,7 +128,9 @@ private Q_SLOTS:
     void cleanup()
     {
         QDir(m_tmp.path()).removeRecursively();
+        // The user's own, as QTemporaryDir made it: used as it is.
         QDir().mkpath(m_tmp.path());
+        QFile::setPermissions(m_tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void succes()
@@ -235,6 +240,58 @@ private Q_SLOTS:
         QCOMPARE(boite.demandes[0].modalite, Modalite::Systeme);
         QCOMPARE(contenu(m_tmp.filePath(QString::number(maintenant))), QStringList{QStringLiteral("temoin")});
         QCOMPARE(repSortie, m_sortie.path());
+    }
+
+    // Folders of the user's that bear a name of ours (a year, a second of the day), private and full,
+    // survive any conversion, whether one that succeeds or one killed beforehand.
+    void dossiersDeLUtilisateur()
+    {
+        BoiteEnregistree boite;
+        const int maintenant = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        const QStringList noms{QStringLiteral("2024"), QString::number((maintenant + 43200) % 86400),
+                               QStringLiteral("0")};
+        for (const QString &nom : noms) {
+            QVERIFY(QDir(m_tmp.path()).mkdir(nom));
+            ecrireFichier(m_tmp.filePath(nom + QStringLiteral("/these.odt")), "x");
+            QVERIFY(QFile::setPermissions(m_tmp.filePath(nom),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QString repSortie = dossierNeuf(QStringLiteral("utilisateur"));
+        QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
+        QVERIFY(boite.demandes.isEmpty());
+        for (const QString &nom : noms)
+            QCOMPARE(contenu(m_tmp.filePath(nom)), QStringList{QStringLiteral("these.odt")});
+    }
+
+    // A temporary folder shared by every user, as /tmp is, where another user took every name of the
+    // next seconds first: the conversion runs in the user's private folder inside it all the same, and
+    // leaves nothing there.
+    void temporairePartage()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user's folders need root to be made");
+        BoiteEnregistree boite;
+        QTemporaryDir racine;
+        const QString partage = racine.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(partage));
+        QCOMPARE(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
+        const int maintenant = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        for (int s = maintenant; s < maintenant + 3; ++s)
+            for (const QString &nom :
+                 {QString::number(s % 86400), QString::number(s % 86400) + QStringLiteral("tmpexe")}) {
+                QVERIFY(QDir(partage).mkdir(nom));
+                QCOMPARE(::chown(QFile::encodeName(partage + u'/' + nom).constData(), 65534, 65534), 0);
+            }
+        const QStringList pris = contenu(partage);
+        qputenv("TMPDIR", QFile::encodeName(partage));
+        QString repSortie = dossierNeuf(QStringLiteral("partage"));
+        QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
+        QVERIFY(boite.demandes.isEmpty());
+        const QString prive = QStringLiteral("passerel-%1").arg(::geteuid());
+        QCOMPARE(contenu(partage), QStringList(pris) << prive);
+        QCOMPARE(QFileInfo(partage + u'/' + prive).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+        QCOMPARE(contenu(partage + u'/' + prive), QStringList());
     }
 
     void desarchiveurNonInscrit()

@@ -6,6 +6,7 @@
 #include "Essai.h"
 #include "Hostiles.h"
 #include "Menu.h"
+#include "fichiers/DossierTenu.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -80,7 +81,8 @@ public:
     explicit Conversion(const QString &qmb, const QString &sortie)
     {
         m_inotify = ::inotify_init1(IN_CLOEXEC);
-        ::inotify_add_watch(m_inotify, QFile::encodeName(QDir::tempPath()).constData(), IN_CREATE);
+        ::inotify_add_watch(m_inotify, QFile::encodeName(QDir::tempPath()).constData(),
+                            IN_CREATE | IN_MOVED_TO);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -105,13 +107,20 @@ public:
     // Its helper, once it has begun writing in the workspace; 0 when that never came.
     pid_t auxiliaireAuTravail()
     {
-        // The workspace, then a first name in it: the helper is running.
+        // The workspace, then a first name in it beside the run's mark: the helper is running. A workspace
+        // is made under another name and renamed into place: its arrival is a move, not a creation.
         QString espace;
-        while (espace.isEmpty() ||
-               QDir(espace).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const auto sansMarque = [](const QString &dossier) {
+            QStringList noms =
+                QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            noms.removeAll(QString::fromLatin1(NomMarque));
+            return noms.isEmpty();
+        };
+        while (espace.isEmpty() || sansMarque(espace)) {
             if (espace.isEmpty() && !espaces().isEmpty()) {
                 espace = QDir::temp().filePath(espaces().constFirst());
-                ::inotify_add_watch(m_inotify, QFile::encodeName(espace).constData(), IN_CREATE);
+                ::inotify_add_watch(m_inotify, QFile::encodeName(espace).constData(),
+                                    IN_CREATE | IN_MOVED_TO);
                 continue;
             }
             if (!attendre(m_inotify, AttenteMs))

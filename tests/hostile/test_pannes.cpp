@@ -40,7 +40,7 @@ class StatutDeplaceur : public Statut
 public:
     StatutDeplaceur(QString de, QString vers) : m_de(std::move(de)), m_vers(std::move(vers)) {}
     void mess(const QString &) override {}
-    void avantEcriture(const Menu &, const QString &) override { QVERIFY(QDir().rename(m_de, m_vers)); }
+    void avantEcriture(const QString &) override { QVERIFY(QDir().rename(m_de, m_vers)); }
 
 private:
     QString m_de, m_vers;

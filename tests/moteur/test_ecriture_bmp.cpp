@@ -78,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(obtenu == attendu);
     }
 
-    // Until its delivery, the bitmap is only a temporary file beside its target: a run that stops half way
-    // leaves the earlier bitmap as it was and nothing else.
+    // Until its delivery, the bitmap is only a file without a name (or a hidden one) for its target: a run
+    // that stops half way leaves the earlier bitmap as it was and nothing else.
     void inachevePuisLivre()
     {
         const QTemporaryDir dossier;
@@ -88,11 +88,12 @@ private Q_SLOTS:
         const QImage source = imageMotif(40, 30).convertToFormat(QImage::Format_BGR888);
         const ZoneBitmap zone = zoneBitmap(source.size(), 0, 0, 10, 10, {}, {});
         const auto contenu = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); };
+        const auto visibles = [&] { return QDir(dossier.path()).entryList(QDir::Files); };
         Livraison livraison;
         {
             BitmapEnEcriture bitmap(livraison, cible, zone, {});
             bitmap.ecrireLignes(0, 5, source.constScanLine(0), source.bytesPerLine());
-            QCOMPARE(contenu().size(), 2);
+            QCOMPARE(visibles(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
             QCOMPARE(lireFichier(cible), QByteArray("ancien"));
         }
         QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});

@@ -43,11 +43,13 @@ vignette() {
     "$@" timeout 60 env -u LD_LIBRARY_PATH "${mots[@]}"
 }
 
-# A run from an empty folder, with an empty temporary folder; nothing may stay in either.
+# A run from an empty folder, with an empty temporary folder of the user's alone (used as it is); nothing
+# may stay in either.
 courant=$travail/courant
 temporaire=$travail/tmp
 sorties=$travail/sorties
-mkdir "$courant" "$temporaire" "$sorties"
+mkdir "$courant" "$sorties"
+mkdir -m 700 "$temporaire"
 propre() {
     [ -z "$(ls -A "$courant")$(ls -A "$temporaire")" ] ||
         echec "$1 a laissé : $(ls -AR "$courant" "$temporaire")"

@@ -91,6 +91,8 @@ private Q_SLOTS:
         QCOMPARE(appelerExport(CHEMIN_CONVERGO, "DllRegisterServer"), 0);
         QCOMPARE(appelerExport(CHEMIN_DESARCHIVEUR, "DllRegisterServer"), 0);
         QVERIFY(QDir(m_tmp).removeRecursively() && QDir().mkpath(m_tmp));
+        // The user's alone: used as it is.
+        QVERIFY(QFile::setPermissions(m_tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("TMPDIR", QFile::encodeName(m_tmp));
         const QString dossierKel = m_bac.filePath(QStringLiteral("Mes programmes/KEL II"));
         QVERIFY(QDir(dossierKel).removeRecursively());

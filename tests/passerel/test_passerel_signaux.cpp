@@ -11,7 +11,9 @@
 #include "signaux/SignauxFin.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -27,6 +29,7 @@
 namespace {
 
 const char ModePasserel[] = "--passerel";
+const char ModeBoite[] = "--boite";
 // Bitmaps cut before the signal comes.
 constexpr int BitmapsAvantLaPause = 10;
 
@@ -44,6 +47,25 @@ public:
         std::printf("boîte : %s\n", demande.texte.toUtf8().constData());
         std::fflush(stdout);
         return Reponse::Non;
+    }
+};
+
+// A box that stays open until something closes it, as a real one waits for its user: it says so on
+// standard output first.
+class BoiteOuverte : public BoiteMessage
+{
+public:
+    Reponse afficher(const DemandeMessage &demande) override
+    {
+        QDialog boite(demande.proprietaire);
+        boite.setWindowTitle(demande.titre);
+        boite.setModal(true);
+        QTimer::singleShot(0, &boite, [] {
+            std::puts("boîte ouverte");
+            std::fflush(stdout);
+        });
+        boite.exec();
+        return Reponse::Ok;
     }
 };
 
@@ -80,11 +102,12 @@ private:
 
 // Passerel's window and its end, as the program runs them: the menu, the output folder and the project
 // name typed, then "Valider" clicked.
-int passerel(int argc, char *argv[])
+int passerel(int argc, char *argv[], bool boiteOuverte)
 {
     QApplication application(argc, argv);
-    BoiteJournal boite;
-    BoiteMessage::installer(&boite);
+    BoiteJournal journal;
+    BoiteOuverte ouverte;
+    BoiteMessage::installer(boiteOuverte ? static_cast<BoiteMessage *>(&ouverte) : &journal);
     Pause pause(BitmapsAvantLaPause);
     application.installEventFilter(&pause);
     Passerel::Form1 fenetre;
@@ -145,6 +168,8 @@ private Q_SLOTS:
         const QString tmp = essai.filePath(QStringLiteral("tmp"));
         const QString sorties = essai.filePath(QStringLiteral("sorties"));
         QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(sorties));
+        // The user's alone: used as it is.
+        QVERIFY(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QString projet = sorties + QStringLiteral("/Projet");
 
         QProcess fenetre;
@@ -177,12 +202,53 @@ private Q_SLOTS:
                      qPrintable(fichier));
         }
     }
+
+    // An error box open when the signal comes (a menu that is not there): it closes, and Passerel ends
+    // by the signal at once, leaving nothing in its temporary folder.
+    void signalBoiteOuverte_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalBoiteOuverte()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir essai;
+        const QString tmp = essai.filePath(QStringLiteral("tmp"));
+        const QString sorties = essai.filePath(QStringLiteral("sorties"));
+        QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(sorties));
+        QVERIFY(QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcess fenetre;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("TMPDIR"), tmp);
+        fenetre.setProcessEnvironment(environnement);
+        fenetre.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fenetre.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(ModeBoite), essai.filePath(QStringLiteral("absent.qmb")), sorties,
+                       QStringLiteral("Projet")});
+        QVERIFY(fenetre.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return fenetre.canReadLine() || fenetre.state() == QProcess::NotRunning; }, 120000));
+        QCOMPARE(fenetre.readLine(), QByteArray("boîte ouverte\n"));
+        QElapsedTimer chrono;
+        chrono.start();
+        QCOMPARE(::kill(pid_t(fenetre.processId()), signal), 0);
+        QVERIFY(fenetre.waitForFinished(60000));
+        const qint64 ms = chrono.elapsed();
+        qInfo("du signal à la fin : %lld ms", ms);
+        QVERIFY2(ms <= 3000, "ends at once, even on a loaded machine");
+        QCOMPARE(fenetre.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(fenetre.exitCode(), signal);
+        QCOMPARE(contenu(tmp), QStringList());
+    }
 };
 
 int main(int argc, char *argv[])
 {
-    if (argc == 5 && std::strcmp(argv[1], ModePasserel) == 0)
-        return passerel(argc, argv);
+    if (argc == 5 && (std::strcmp(argv[1], ModePasserel) == 0 || std::strcmp(argv[1], ModeBoite) == 0))
+        return passerel(argc, argv, std::strcmp(argv[1], ModeBoite) == 0);
     QApplication application(argc, argv);
     TestPasserelSignaux essai;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -58,6 +58,33 @@ private Q_SLOTS:
         QVERIFY(!existe(chemin));
     }
 
+    // A run killed while its folder was on its way in or out leaves it under a hidden name of ours,
+    // marked or still empty: the next one removes it, and nothing beside.
+    void enTransit()
+    {
+        QTemporaryDir racine;
+        const QString vide = racine.filePath(QStringLiteral(".passerel-transit.vide"));
+        const QString plein = racine.filePath(QStringLiteral(".passerel-transit.plein"));
+        const QString autre = racine.filePath(QStringLiteral(".passerel-transit.autre"));
+        QVERIFY(QDir().mkdir(vide));
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            DossierTenu dossier;
+            const bool fait = dossier.creer(racine.filePath(QStringLiteral("essai-10"))) &&
+                              QDir().mkdir(racine.filePath(QStringLiteral("essai-10/contenu"))) &&
+                              QDir().rename(racine.filePath(QStringLiteral("essai-10")), plein);
+            ::_exit(fait ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+        // Not empty and not marked: not plainly ours.
+        QVERIFY(QDir().mkpath(autre + QStringLiteral("/temoin")));
+        QCOMPARE(retirerAbandonnes(racine.path(), desNotres), 2);
+        QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".passerel-transit.autre")});
+    }
+
     // Held by a live run, even one of the same process: left, until that run removes it itself.
     void tenuGarde()
     {
@@ -102,6 +129,45 @@ private Q_SLOTS:
         QVERIFY(!existe(chemin));
     }
 
+    // A folder of ours left by a run is taken over by the next that asks for it, emptied; a live run's
+    // is waited for, then refused; one without our mark is not ours.
+    void reprise()
+    {
+        QTemporaryDir racine;
+        const QString chemin = racine.filePath(QStringLiteral("essai-9"));
+        {
+            DossierTenu vivant;
+            QVERIFY(vivant.creer(chemin, 0755));
+            DossierTenu second;
+            QCOMPARE(second.reprendre(chemin, std::chrono::milliseconds(20)), DossierTenu::Reprise::Occupe);
+            QVERIFY(existe(chemin));
+        }
+        // Left by a run killed while it held it.
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            DossierTenu dossier;
+            ::_exit(dossier.creer(chemin, 0755) && QDir().mkpath(chemin + QStringLiteral("/a/b")) ? 0 : 1);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+        {
+            DossierTenu suivant;
+            QCOMPARE(suivant.reprendre(chemin, std::chrono::milliseconds(20)), DossierTenu::Reprise::Reprise);
+            QCOMPARE(QDir(chemin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QString::fromLatin1(NomMarque)});
+            suivant.lacher();
+        }
+        // Let go: kept, without the mark, and so no longer ours.
+        QVERIFY(QDir(chemin).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        DossierTenu troisieme;
+        QCOMPARE(troisieme.reprendre(chemin, std::chrono::milliseconds(20)), DossierTenu::Reprise::Etranger);
+        QVERIFY(existe(chemin));
+        QCOMPARE(
+            troisieme.reprendre(racine.filePath(QStringLiteral("absent")), std::chrono::milliseconds(20)),
+            DossierTenu::Reprise::Disparu);
+    }
+
     // A name taken is refused and left as it was.
     void nomPris()
     {
@@ -116,13 +182,16 @@ private Q_SLOTS:
         QVERIFY(existe(chemin));
     }
 
-    // What is not plainly a folder of ours that nobody holds stays, whatever it holds.
+    // What is not plainly a folder of ours that nobody holds stays, whatever it holds: a folder of the
+    // user's of our name and mode but without our mark above all.
     void autresGardes_data()
     {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("genre"); // "dossier", "fichier", "lien"
         QTest::addColumn<int>("mode");
         QTest::newRow("nom d'un autre") << QStringLiteral("autre") << QStringLiteral("dossier") << 0700;
+        QTest::newRow("dossier privé de l'utilisateur, à notre nom")
+            << QStringLiteral("essai-2024") << QStringLiteral("dossier") << 0700;
         QTest::newRow("dossier ouvert aux autres")
             << QStringLiteral("essai-4") << QStringLiteral("dossier") << 0755;
         QTest::newRow("dossier en création")

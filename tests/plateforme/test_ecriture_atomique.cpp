@@ -1,6 +1,7 @@
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
+#include "fichiers/Livraison.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,10 +101,14 @@ private Q_SLOTS:
 
         int obtenu = 0;
         try {
-            if (copie)
-                copierAtomiquement(source, chemin);
-            else
+            if (copie) {
+                // A run's copy, whole or not at all as well.
+                Livraison livraison;
+                livraison.copier(chemin, source);
+                livraison.livrer();
+            } else {
                 ecrireAtomiquement(chemin, nouveau);
+            }
         } catch (const Erreur &erreur) {
             obtenu = erreur.numero();
         }
@@ -125,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(ecrire(chemin, Ancien));
         const QString absente = dossier.filePath(QStringLiteral("absente.kel"));
         try {
-            copierAtomiquement(absente, chemin);
+            Livraison().copier(chemin, absente);
             QFAIL("La copie d'une source absente a réussi.");
         } catch (const Erreur &erreur) {
             QCOMPARE(erreur.numero(), static_cast<int>(Echec::FichierIntrouvable));

@@ -3,6 +3,7 @@
 
 #include "erreurs/Erreur.h"
 #include "fichiers/Livraison.h"
+#include "signaux/SignauxFin.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -143,8 +145,8 @@ private Q_SLOTS:
         ecrire(racine.filePath(QStringLiteral("source")), "copie");
         Livraison livraison;
         livraison.ecrire(dossier + QStringLiteral("/Bouton0_normal.bmp"), "nouveau");
-        livraison.copier(racine.filePath(QStringLiteral("source")),
-                         dossier + QStringLiteral("/ImageFond.jpg"));
+        livraison.copier(dossier + QStringLiteral("/ImageFond.jpg"),
+                         racine.filePath(QStringLiteral("source")));
         {
             Livraison::Fichier fichier = livraison.ouvrir(dossier + QStringLiteral("/Bouton1_normal.bmp"), 6);
             fichier.ecrireA(3, "456", 3);
@@ -294,6 +296,49 @@ private Q_SLOTS:
             attendu.insert(QStringLiteral("sortie/Menu.kel"), "projet");
         }
         QCOMPARE(arbre(racine.path()), attendu);
+    }
+
+    // A run's own output folder, there already or new, is held until the run is delivered or taken back:
+    // a second run into it is refused with n°3002, naming it, once its wait is cut short (here by a
+    // signal, which ends any wait at once); after the first, it is taken.
+    void dossierTenu_data()
+    {
+        QTest::addColumn<bool>("existant");
+        QTest::newRow("dossier déjà là") << true;
+        QTest::newRow("dossier neuf") << false;
+    }
+    void dossierTenu()
+    {
+        QFETCH(bool, existant);
+        QTemporaryDir racine;
+        const QString dossier = racine.filePath(QStringLiteral("sortie"));
+        if (existant)
+            QVERIFY(QDir().mkdir(dossier));
+        QVERIFY(SignauxFin::installer());
+        {
+            Livraison premiere(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+            premiere.creerDossier(dossier);
+            premiere.ecrireProjet(dossier + QStringLiteral("/Premier.kel"), "premier");
+            ::raise(SIGTERM);
+            try {
+                Livraison seconde(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+                seconde.creerDossier(dossier);
+                QFAIL("the folder is held");
+            } catch (const Erreur &erreur) {
+                QCOMPARE(erreur.numero(), int(Echec::DossierOccupe));
+                QVERIFY2(erreur.description().contains(citer(dossier)), qPrintable(erreur.description()));
+            }
+            SignauxFin::oublier();
+            premiere.livrer();
+        }
+        Livraison seconde(Livraison::SiEchec::ToutReprendre, Livraison::DossierNeuf::Provisoire);
+        seconde.creerDossier(dossier);
+        seconde.ecrireProjet(dossier + QStringLiteral("/Premier.kel"), "second");
+        seconde.livrer();
+        SignauxFin::desinstaller();
+        QCOMPARE(arbre(racine.path()),
+                 (QMap<QString, QByteArray>{{QStringLiteral("sortie/"), {}},
+                                            {QStringLiteral("sortie/Premier.kel"), "second"}}));
     }
 };
 

@@ -131,10 +131,11 @@ class TestArret : public QObject
 
 private Q_SLOTS:
     // While a run is under way, another program saves a document into its output folder and another
-    // qmb2kel converts a menu there and succeeds; then the run fails, or is stopped by Ctrl-C. What the
-    // others wrote stays, byte for byte: the run takes back only what it made itself. A run that makes its
-    // output folder in a parent that is there keeps it under a temporary name until the delivery: the
-    // others then make the folder themselves.
+    // qmb2kel converts a menu there; then the run fails, or is stopped by Ctrl-C. The other qmb2kel waits
+    // for the run that holds the folder and converts once it is let go; what the others wrote stays, byte
+    // for byte: the run takes back only what it made itself. A run that makes its output folder in a
+    // parent that is there keeps it under a provisional name until the delivery: the others then make the
+    // folder themselves, and the other qmb2kel has no need to wait.
     void autresEcrivainsPendantLaConversion_data()
     {
         QTest::addColumn<bool>("lot");
@@ -151,27 +152,29 @@ private Q_SLOTS:
         QFETCH(int, signal);
         QTemporaryDir dossier;
         // No title: a warning, the point where the run waits; then the other menu's project in its folder
-        // refuses it.
+        // refuses it, or, in a folder it holds, a folder where its project would go.
         const QString sansTitre = dossier.filePath(QStringLiteral("sortie.qmb"));
         ecrireFichier(sansTitre, menu(QString(), 3));
         const QString autre = dossier.filePath(QStringLiteral("autre.qmb"));
         ecrireFichier(autre, menu(QStringLiteral("Autre"), 2));
         const QString parent = dossier.filePath(QStringLiteral("p"));
         const QString sortie = parent + QStringLiteral("/sortie");
+        QTemporaryDir temoin;
+        QVERIFY(QDir(temoin.path()).mkdir(QStringLiteral(".kel")));
+        QCOMPARE(executer({autre, temoin.path()}).code, 0);
 
         ConversionRetenue run(lot ? QStringList{QStringLiteral("-o"), parent, sansTitre}
                                   : QStringList{sansTitre, sortie});
         QTRY_VERIFY_WITH_TIMEOUT(run.retenue(), 60000);
         QCOMPARE(QFileInfo(sortie).isDir(), !lot);
-        QVERIFY(QDir().mkpath(sortie));
+        QVERIFY(QDir().mkpath(sortie + QStringLiteral("/.kel")));
         ecrireFichier(sortie + QStringLiteral("/document.txt"), "enregistré pendant la conversion");
-        const Execution e = executer({autre, sortie});
-        QCOMPARE(e.code, 0);
-        QCOMPARE(e.sortie, sortie + QStringLiteral("/Autre.kel\n"));
-        // What the others wrote: the run's own folder under a temporary name, hidden beside, is not theirs.
-        Arbre ecrits = arbre(dossier.path());
-        for (auto it = ecrits.begin(); it != ecrits.end();)
-            it = it.key().startsWith(QStringLiteral("p/.sortie.")) ? ecrits.erase(it) : std::next(it);
+        QProcess suivant;
+        suivant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        suivant.start(QStringLiteral(CHEMIN_QMB2KEL), {autre, sortie});
+        QVERIFY(suivant.waitForStarted());
+        if (lot)
+            QVERIFY(suivant.waitForFinished(60000));
 
         if (signal)
             QCOMPARE(::kill(run.pid(), signal), 0);
@@ -180,7 +183,16 @@ private Q_SLOTS:
             QVERIFY(WIFSIGNALED(statut) && WTERMSIG(statut) == signal);
         else
             QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 1);
-        QCOMPARE(arbre(dossier.path()), ecrits);
+        QVERIFY(suivant.state() == QProcess::NotRunning || suivant.waitForFinished(60000));
+        QCOMPARE(suivant.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(suivant.readAllStandardOutput()),
+                 sortie + QStringLiteral("/Autre.kel\n"));
+        // The document, the other menu's project as it converts alone, and nothing else.
+        Arbre attendu = arbre(temoin.path());
+        attendu.insert(QStringLiteral("document.txt"), "enregistré pendant la conversion");
+        QCOMPARE(arbre(sortie), attendu);
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("sortie")});
         QVERIFY(espacesRetires());
     }
 

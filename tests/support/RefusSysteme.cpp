@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+
 #include <cstddef>
+#include <fcntl.h>
 #include <iterator>
 
 #include <linux/audit.h>
@@ -54,6 +56,24 @@ bool refuserLesSynchronisations()
     constexpr sock_filter regles[] = {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    return appliquer(regles);
+}
+
+bool refuserLesFichiersAnonymes()
+{
+    // The flags are the third argument of openat, the second of open. O_TMPFILE is that bit with
+    // O_DIRECTORY, which alone opens any folder: the bit alone tells.
+    constexpr unsigned SansNom = O_TMPFILE & ~O_DIRECTORY;
+    constexpr sock_filter regles[] = {
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, SansNom, 3, 4),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_open, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, SansNom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     return appliquer(regles);

@@ -11,3 +11,7 @@ bool refuserLesFils();
 
 // Every fdatasync fails with EIO, as on a disk that cannot write.
 bool refuserLesSynchronisations();
+
+// Every file without a name (open with O_TMPFILE) is refused with EOPNOTSUPP, as on vfat or a network
+// file system.
+bool refuserLesFichiersAnonymes();

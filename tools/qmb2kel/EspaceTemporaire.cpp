@@ -1,10 +1,7 @@
 #include "EspaceTemporaire.h"
 
-#include "erreurs/Catalogue.h"
-#include "erreurs/CausesSysteme.h"
-#include "erreurs/Erreur.h"
+#include "temporaire/DossierTemporaire.h"
 
-#include <QDir>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -37,22 +34,21 @@ bool EspaceTemporaire::estUnNom(QByteArrayView nom)
 
 QString EspaceTemporaire::creer()
 {
-    const QDir temporaire = QDir::temp();
+    const QString temporaire = dossierTemporaire();
     // Folders left by runs that were killed: nobody else would ever remove them.
-    retirerAbandonnes(temporaire.path(), estUnNom);
+    retirerAbandonnes(temporaire, estUnNom);
+    QString chemin;
     int erreur = EEXIST;
     for (int essai = 0; essai < 100 && erreur == EEXIST; ++essai) {
-        const QString chemin = temporaire.filePath(nomAuHasard());
+        chemin = temporaire + u'/' + nomAuHasard();
         if (m_dossier.creer(chemin))
             return chemin + u'/';
         erreur = errno;
     }
-    throw Erreur(Echec::AccesChemin,
-                 QStringLiteral("Le dossier de travail ne peut pas être créé dans %1 : %2")
-                     .arg(citer(QDir::tempPath()), causeSysteme(erreur)));
+    throw refusDossierTravail(erreur, chemin);
 }
 
-void EspaceTemporaire::vider(const QString &)
+void EspaceTemporaire::vider()
 {
     m_dossier.retirer();
 }

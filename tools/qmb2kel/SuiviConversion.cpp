@@ -42,7 +42,7 @@ void SuiviConversion::progression(int faits, int total)
         m_progression(faits, total);
 }
 
-void SuiviConversion::avantEcriture(const Menu &, const QString &cheminProjet)
+void SuiviConversion::avantEcriture(const QString &cheminProjet)
 {
     Arret::verifier();
     if (!m_regles.dossier)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "InfoBouton.h"
 #include "Statut.h"
 
 #include <QString>
@@ -29,7 +28,7 @@ public:
 
     void mess(const QString &m) override;
     void progression(int faits, int total) override;
-    void avantEcriture(const Menu &menu, const QString &cheminProjet) override;
+    void avantEcriture(const QString &cheminProjet) override;
     // To `avertissement`, or else on standard error, terminal or not, even with -q: the project is made,
     // but perhaps not as its author meant.
     void avertir(const QString &texte) override;

@@ -170,7 +170,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
     decoupeur.lireEntiere(espace.chemin(NomsConnus::ImageNormale));
     if (travail.portee == Portee::Lire)
         return prevu;
-    m_statut.avantEcriture(m_menu, prevu);
+    m_statut.avantEcriture(prevu);
     if (travail.portee == Portee::Verifier) {
         decoupeur.decoder();
         return prevu;
@@ -182,6 +182,7 @@ QString Conversion::LanceConv(const TravailConversion &travail)
                                ? *travail.livraison
                                : propre.emplace(Livraison::SiEchec::GarderNouveaux,
                                                 Livraison::DossierNeuf::Direct, Livraison::Attente::Avancee);
+    livraison.tenir(repSortie);
     livraison.verifier(cibles);
     decoupeur.ecrire(livraison);
     // The bitmaps reach the disk while the copies are made.

@@ -86,7 +86,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 {
     m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
     const QString fond = espace.chemin(NomsConnus::ImageNormale);
-    livraison.copier(fond, repSortie + NomsConnus::CopieFond);
+    livraison.copier(repSortie + NomsConnus::CopieFond, fond);
 
     CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
 
@@ -117,7 +117,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Icone..."));
     if (const QString icone = espace.chemin(NomsConnus::Icone); !icone.isEmpty()) {
-        livraison.copier(icone, repSortie + NomsConnus::CopieIcone);
+        livraison.copier(repSortie + NomsConnus::CopieIcone, icone);
         kel << NomsConnus::CopieIcone;
     } else {
         kel << QStringLiteral("(pas d'icone pour ce menu)");
@@ -126,7 +126,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Musique de fond..."));
     if (const QString musique = espace.chemin(NomsConnus::Musique); !musique.isEmpty()) {
-        livraison.copier(musique, repSortie + NomsConnus::CopieMusique);
+        livraison.copier(repSortie + NomsConnus::CopieMusique, musique);
         kel << NomsConnus::CopieMusique;
     } else {
         kel << QString();
@@ -134,7 +134,7 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
 
     m_statut.mess(QStringLiteral("Filtre transparence..."));
     if (const QString filtre = espace.chemin(NomsConnus::Filtre); !filtre.isEmpty()) {
-        livraison.copier(filtre, repSortie + NomsConnus::CopieFiltre);
+        livraison.copier(repSortie + NomsConnus::CopieFiltre, filtre);
         kel << QStringLiteral("[Autre]") << NomsConnus::CopieFiltre << QString();
         for (int n = 3; n <= 15; ++n)
             kel << QStringLiteral("'vide%1").arg(n);

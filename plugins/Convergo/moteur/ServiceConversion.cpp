@@ -16,7 +16,7 @@ QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, Q
     const QString repTravail = hote.espace.creer();
     // On every path: a failed run would leave the menu's content in the temporary folder, and the same
     // second of a later day would find the folder taken.
-    const auto vider = qScopeGuard([&] { hote.espace.vider(repTravail); });
+    const auto vider = qScopeGuard([&] { hote.espace.vider(); });
 
     desarchiveur->setCheminArchive(CheminFichierQMB);
     desarchiveur->setRepDestination(repTravail);

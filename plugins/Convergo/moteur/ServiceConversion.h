@@ -25,7 +25,7 @@ public:
     // The new folder's path, ending with "/". Throws Erreur when it cannot be made or already exists.
     virtual QString creer() = 0;
     // Removes the folder and everything in it. Throws nothing.
-    virtual void vider(const QString &dossier) = 0;
+    virtual void vider() = 0;
 };
 
 // What a whole conversion needs from the program that hosts it.

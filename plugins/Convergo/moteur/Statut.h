@@ -1,7 +1,5 @@
 #pragma once
 
-#include "InfoBouton.h"
-
 #include <QString>
 
 // Where the run shows what it is doing: the conversion window's status line, or a terminal.
@@ -12,11 +10,7 @@ public:
     virtual void mess(const QString &m) = 0;
     // Btn.ini has been read and checked; nothing is written yet. cheminProjet: the project file the run will
     // write.
-    virtual void avantEcriture(const Menu &menu, const QString &cheminProjet)
-    {
-        Q_UNUSED(menu)
-        Q_UNUSED(cheminProjet)
-    }
+    virtual void avantEcriture(const QString &cheminProjet) { Q_UNUSED(cheminProjet) }
     // While the bitmaps are cut (or, for a check, decoded): buttons whose bitmaps are all done, of how many.
     virtual void progression(int faits, int total)
     {
