@@ -1,4 +1,5 @@
-// qmb2kel's thumbnails as file managers ask for them: from only what they show.
+// qmb2kel's thumbnails as file managers ask for them: written into the file the caller made, and from only
+// what they show.
 
 #include "Archive.h"
 #include "Essai.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,12 @@ Execution executer(const QStringList &arguments, rlim_t limite = 0)
             QString::fromUtf8(qmb2kel.readAllStandardError())};
 }
 
+ino_t inode(const QString &chemin)
+{
+    struct stat etat;
+    return ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_ino : 0;
+}
+
 QString ecrireMenu(const QString &chemin, const QList<EntreeArchive> &entrees)
 {
     ecrireFichier(chemin, fabriquerArchive(entrees));
@@ -49,6 +57,85 @@ class TestVignette : public QObject
     Q_OBJECT
 
 private slots:
+    // A file manager makes the output, keeps it open and reads the picture through that descriptor once
+    // qmb2kel is done (tumbler does): with -f, the picture goes into that very file. Any other name is
+    // replaced whole, as before: an earlier preview without -f, a second name of a file, a link.
+    void dansLeFichierDuDemandeur_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("forcer");
+        QTest::addColumn<bool>("surPlace");
+        QTest::newRow("fichier vide du gestionnaire, -f") << "vide" << true << true;
+        QTest::newRow("aperçu d'avant, sans -f") << "apercu" << false << false;
+        QTest::newRow("aperçu d'avant, -f") << "apercu" << true << true;
+        QTest::newRow("second nom d'un fichier, -f") << "second nom" << true << false;
+        QTest::newRow("lien vers un fichier, -f") << "lien" << true << false;
+    }
+    void dansLeFichierDuDemandeur()
+    {
+        QFETCH(QString, cible);
+        QFETCH(bool, forcer);
+        QFETCH(bool, surPlace);
+        QTemporaryDir dossier;
+        const QString png = dossier.filePath(QStringLiteral("vignette.png"));
+        const QString autre = dossier.filePath(QStringLiteral("autre"));
+        const QByteArray avant = cible == QStringLiteral("apercu") ? QByteArray() : QByteArray("photo");
+        if (cible == QStringLiteral("apercu")) {
+            QCOMPARE(executer({QStringLiteral("--apercu"), png, QStringLiteral(CHEMIN_EXEMPLE)}).code, 0);
+        } else if (cible == QStringLiteral("vide")) {
+            ecrireFichier(png, {});
+        } else {
+            ecrireFichier(autre, avant);
+            if (cible == QStringLiteral("lien"))
+                QVERIFY(QFile::link(autre, png));
+            else
+                QCOMPARE(::link(QFile::encodeName(autre).constData(), QFile::encodeName(png).constData()), 0);
+        }
+        QFile lecteur(png);
+        QVERIFY(lecteur.open(QIODevice::ReadOnly));
+        const QByteArray ancien = lecteur.readAll();
+        const ino_t inodeAvant = inode(png);
+
+        QStringList arguments{QStringLiteral("--taille"), QStringLiteral("128"),
+                              QStringLiteral("--apercu"), png,
+                              QStringLiteral("--"),       QStringLiteral(CHEMIN_EXEMPLE)};
+        if (forcer)
+            arguments.prepend(QStringLiteral("-f"));
+        const Execution e = executer(arguments);
+        QVERIFY2(e.code == 0, qPrintable(e.erreurs));
+        const QImage lue(png);
+        QCOMPARE(lue.size(), QSize(128, 96));
+        QVERIFY(lecteur.seek(0));
+        const QByteArray parLeDescripteur = lecteur.readAll();
+        if (surPlace) {
+            QCOMPARE(inode(png), inodeAvant);
+            QCOMPARE(QImage::fromData(parLeDescripteur), lue);
+        } else {
+            QVERIFY(inode(png) != inodeAvant);
+            QCOMPARE(parLeDescripteur, ancien);
+            QCOMPARE(QFileInfo(png).isSymLink(), false);
+        }
+        if (cible == QStringLiteral("second nom") || cible == QStringLiteral("lien"))
+            QCOMPARE(lireFichier(autre), avant);
+    }
+
+    // A menu that cannot be read leaves the caller's file as it was, empty, which file managers take for a
+    // failure.
+    void echecLaisseLeFichier()
+    {
+        QTemporaryDir dossier;
+        const QString png = dossier.filePath(QStringLiteral("vignette.png"));
+        const QString casse = dossier.filePath(QStringLiteral("casse.qmb"));
+        ecrireFichier(casse, "Ceci n'est pas une archive.");
+        ecrireFichier(png, {});
+        const ino_t inodeAvant = inode(png);
+        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--apercu"), png, casse});
+        QCOMPARE(e.code, 1);
+        QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°")), qPrintable(e.erreurs));
+        QCOMPARE(inode(png), inodeAvant);
+        QCOMPARE(QFileInfo(png).size(), 0);
+    }
+
     // A thumbnail unpacks Btn.ini and the background, whatever their case, and nothing else: with the files
     // the run may write bounded well below the other entry's size, it is still drawn, while converting the
     // same menu fails.

@@ -145,10 +145,12 @@ int apercu(const Options &options, const Reglages &reglages, const Sorties &sort
         // A thumbnail goes to standard output: there is no file there to protect.
         if (options.png != QStringLiteral("-"))
             verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
+        QByteArray png;
         examinerFichier(
             options.arguments.constFirst(), reglages, [&](const Menu &menu, const QString &dossierTravail) {
-                ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, options.png, options.taille);
+                png = dessinerApercuParModule(dossierTravail, menu, reglages.facteurs, options.taille, true);
             });
+        ecrireApercu(options.png, png, reglages.forcer);
         return 0;
     } catch (const Interruption &) {
         throw;

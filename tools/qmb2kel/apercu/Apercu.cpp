@@ -6,17 +6,13 @@
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPainter>
 
 #include <array>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace {
 
@@ -92,26 +88,14 @@ Fond lireFond(const QString &chemin, int taille)
     return {image, entiere};
 }
 
-// Written whole or not at all: a file through a temporary one, standard output once encoded.
-void ecrirePng(const QImage &apercu, const QString &fichierPng)
+QByteArray encoderPng(const QImage &image)
 {
-    const auto echec = [&](const QString &raison) {
-        return Erreur(
-            Echec::AccesChemin,
-            QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.").arg(citer(fichierPng), raison));
-    };
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    if (!apercu.save(&tampon, "PNG"))
-        throw echec(QStringLiteral("codage PNG impossible"));
-    // By the name's bytes, as every file the user names.
-    if (fichierPng != QStringLiteral("-"))
-        return ecrireAtomiquement(fichierPng, octets);
-    QFile sortie;
-    if (!sortie.open(STDOUT_FILENO, QIODevice::WriteOnly) || sortie.write(octets) != octets.size() ||
-        !sortie.flush())
-        throw echec(sortie.errorString());
+    if (!image.save(&tampon, "PNG"))
+        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu ne peut pas être codé en PNG."));
+    return octets;
 }
 
 } // namespace
@@ -143,8 +127,8 @@ QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran 
     return apercu;
 }
 
-void ecrireApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                  const QString &fichierPng, int taille)
+QByteArray pngApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
+                     int taille, bool cadres)
 {
     const QString chemin = FichiersConnus(dossierTravail).chemin(NomsConnus::ImageNormale);
     if (chemin.isEmpty())
@@ -152,7 +136,8 @@ void ecrireApercu(const QString &dossierTravail, const Menu &menu, const Facteur
             Echec::FichierIntrouvable,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     const Fond fond = lireFond(chemin, taille);
-    QImage apercu = dessinerApercu(fond.image, menu, facteurs, fond.entiere);
+    QImage apercu = cadres ? dessinerApercu(fond.image, menu, facteurs, fond.entiere)
+                           : fond.image.convertToFormat(QImage::Format_RGB32);
     apercu.setText(QString::fromLatin1(CleApercu), QString::fromLatin1(ValeurApercu));
-    ecrirePng(apercu, fichierPng);
+    return encoderPng(apercu);
 }
