@@ -1,15 +1,20 @@
-// qmb2kel's thumbnails as file managers ask for them: written into the file the caller made, and from only
-// what they show.
+// qmb2kel's thumbnails as file managers ask for them: written into the file the caller made, the menu as
+// it shows, and from only what they show.
 
 #include "Archive.h"
 #include "Essai.h"
 #include "Menu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,6 +43,28 @@ Execution executer(const QStringList &arguments, rlim_t limite = 0)
             QString::fromUtf8(qmb2kel.readAllStandardError())};
 }
 
+// How far two pictures of one size are apart, by the largest of each pixel's three differences: their mean,
+// and the one that 999 pixels in 1000 stay within.
+struct Ecarts
+{
+    double moyen = 0;
+    int presqueTout = 0;
+};
+
+Ecarts ecarts(const QImage &a, const QImage &b)
+{
+    std::vector<int> valeurs;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            valeurs.push_back(std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))}));
+        }
+    std::sort(valeurs.begin(), valeurs.end());
+    return {std::accumulate(valeurs.begin(), valeurs.end(), 0.0) / double(valeurs.size()),
+            valeurs.at(valeurs.size() * 999 / 1000)};
+}
+
 ino_t inode(const QString &chemin)
 {
     struct stat etat;
@@ -48,6 +75,14 @@ QString ecrireMenu(const QString &chemin, const QList<EntreeArchive> &entrees)
 {
     ecrireFichier(chemin, fabriquerArchive(entrees));
     return chemin;
+}
+
+QByteArray contenuDe(const QList<EntreeArchive> &entrees, const QByteArray &nom)
+{
+    for (const EntreeArchive &entree : entrees)
+        if (entree.nom == nom)
+            return entree.contenu;
+    return {};
 }
 
 } // namespace
@@ -96,9 +131,9 @@ private slots:
         const QByteArray ancien = lecteur.readAll();
         const ino_t inodeAvant = inode(png);
 
-        QStringList arguments{QStringLiteral("--taille"), QStringLiteral("128"),
-                              QStringLiteral("--apercu"), png,
-                              QStringLiteral("--"),       QStringLiteral(CHEMIN_EXEMPLE)};
+        QStringList arguments{QStringLiteral("--taille"),   QStringLiteral("128"),
+                              QStringLiteral("--vignette"), png,
+                              QStringLiteral("--"),         QStringLiteral(CHEMIN_EXEMPLE)};
         if (forcer)
             arguments.prepend(QStringLiteral("-f"));
         const Execution e = executer(arguments);
@@ -129,11 +164,116 @@ private slots:
         ecrireFichier(casse, "Ceci n'est pas une archive.");
         ecrireFichier(png, {});
         const ino_t inodeAvant = inode(png);
-        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--apercu"), png, casse});
+        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--vignette"), png, casse});
         QCOMPARE(e.code, 1);
         QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°")), qPrintable(e.erreurs));
         QCOMPARE(inode(png), inodeAvant);
         QCOMPARE(QFileInfo(png).size(), 0);
+    }
+
+    // The thumbnail is the background scaled down: it differs from the decoded background scaled by Qt no
+    // more than that differs from the picture before JPEG compression (JPEG's own noise at that size), for
+    // pictures decoded reduced by 1/2 to 1/8 as for whole ones. The preview draws the buttons' frames over
+    // it, which the thumbnail must not.
+    void leFondReduit_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<QSize>("attendue");
+        QTest::newRow("640 × 480 en 256") << QSize(640, 480) << 256 << QSize(256, 192);
+        QTest::newRow("640 × 480 en 128") << QSize(640, 480) << 128 << QSize(128, 96);
+        QTest::newRow("640 × 480 en 64") << QSize(640, 480) << 64 << QSize(64, 48);
+        QTest::newRow("640 × 480 en 500") << QSize(640, 480) << 500 << QSize(500, 375);
+        QTest::newRow("640 × 480, jamais agrandie") << QSize(640, 480) << 1024 << QSize(640, 480);
+        QTest::newRow("2560 × 1920 en 256") << QSize(2560, 1920) << 256 << QSize(256, 192);
+        QTest::newRow("2560 × 1920 en 128") << QSize(2560, 1920) << 128 << QSize(128, 96);
+        QTest::newRow("2560 × 1920 en 32") << QSize(2560, 1920) << 32 << QSize(32, 24);
+        QTest::newRow("1000 × 300 en 128") << QSize(1000, 300) << 128 << QSize(128, 38);
+    }
+    void leFondReduit()
+    {
+        QFETCH(QSize, image);
+        QFETCH(int, taille);
+        QFETCH(QSize, attendue);
+        QTemporaryDir dossier;
+        DescriptionMenu description;
+        description.boutons = 6;
+        description.taille = image;
+        const MenuFabrique fabrique = fabriquerMenu(description);
+        const QString qmb = ecrireMenu(dossier.filePath(QStringLiteral("menu.qmb")), fabrique.entrees);
+        const auto reduite = [&](const QImage &source) {
+            return source.convertToFormat(QImage::Format_RGB32)
+                .scaled(attendue, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        const QImage reference = reduite(QImage::fromData(contenuDe(fabrique.entrees, "Main.jpg")));
+        const Ecarts bruitJpeg = ecarts(reduite(fabrique.normal), reference);
+        const auto dessinee = [&](const QString &option) {
+            const QString png = dossier.filePath(option + QStringLiteral(".png"));
+            const Execution e =
+                executer({QStringLiteral("--taille"), QString::number(taille), option, png, qmb});
+            if (e.code != 0)
+                qWarning("%s", qPrintable(e.erreurs));
+            return QImage(png).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage vignette = dessinee(QStringLiteral("--vignette"));
+        QCOMPARE(vignette.size(), attendue);
+        const Ecarts ecart = ecarts(vignette, reference);
+        const QString mesures = QStringLiteral("écart moyen %1, au 999e millième %2 ; bruit du JPEG %3, %4")
+                                    .arg(ecart.moyen, 0, 'f', 2)
+                                    .arg(ecart.presqueTout)
+                                    .arg(bruitJpeg.moyen, 0, 'f', 2)
+                                    .arg(bruitJpeg.presqueTout);
+        QVERIFY2(ecart.moyen <= bruitJpeg.moyen && ecart.presqueTout <= bruitJpeg.presqueTout,
+                 qPrintable(mesures));
+        const QImage apercu = dessinee(QStringLiteral("--apercu"));
+        QCOMPARE(apercu.size(), attendue);
+        QVERIFY(ecarts(apercu, reference).presqueTout > 64);
+    }
+
+    // --vignette, or --thumbnail, takes one menu and goes with what --apercu goes with.
+    void appels_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("--thumbnail") << QStringList{QStringLiteral("--thumbnail"), QStringLiteral("PNG"),
+                                                    QStringLiteral("MENU")}
+                                     << QString();
+        QTest::newRow("--apercu et --vignette")
+            << QStringList{QStringLiteral("--apercu"), QStringLiteral("PNG"), QStringLiteral("--vignette"),
+                           QStringLiteral("PNG"), QStringLiteral("MENU")}
+            << "--apercu et --vignette ne vont pas ensemble";
+        QTest::newRow("deux menus") << QStringList{QStringLiteral("--vignette"), QStringLiteral("PNG"),
+                                                   QStringLiteral("MENU"), QStringLiteral("MENU")}
+                                    << "--vignette attend un seul menu";
+        QTest::newRow("-o") << QStringList{QStringLiteral("-o"), QStringLiteral("PNG"),
+                                           QStringLiteral("--vignette"), QStringLiteral("PNG"),
+                                           QStringLiteral("MENU")}
+                            << "--vignette et -o ne vont pas ensemble";
+        QTest::newRow("--verifier") << QStringList{QStringLiteral("--verifier"), QStringLiteral("--vignette"),
+                                                   QStringLiteral("PNG"), QStringLiteral("MENU")}
+                                    << "--vignette et --verifier ne vont pas ensemble";
+        QTest::newRow("donnée deux fois")
+            << QStringList{QStringLiteral("--vignette"), QStringLiteral("PNG"), QStringLiteral("--thumbnail"),
+                           QStringLiteral("PNG"), QStringLiteral("MENU")}
+            << "donnée deux fois";
+    }
+    void appels()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, raison);
+        QTemporaryDir dossier;
+        const QString png = dossier.filePath(QStringLiteral("vignette.png"));
+        arguments.replaceInStrings(QStringLiteral("PNG"), png);
+        arguments.replaceInStrings(QStringLiteral("MENU"), QStringLiteral(CHEMIN_EXEMPLE));
+        const Execution e = executer(arguments);
+        if (raison.isEmpty()) {
+            QVERIFY2(e.code == 0, qPrintable(e.erreurs));
+            QCOMPARE(QImage(png).size(), QSize(640, 480));
+            return;
+        }
+        QCOMPARE(e.code, 2);
+        QVERIFY2(e.erreurs.contains(raison), qPrintable(e.erreurs));
+        QVERIFY(!QFileInfo::exists(png));
     }
 
     // A thumbnail unpacks Btn.ini and the background, whatever their case, and nothing else: with the files
@@ -175,7 +315,8 @@ private slots:
         const QString qmb = ecrireMenu(dossier.filePath(QStringLiteral("menu.qmb")), entrees);
         const QString png = dossier.filePath(QStringLiteral("vignette.png"));
         const Execution e = executer(
-            {QStringLiteral("--taille"), QStringLiteral("64"), QStringLiteral("--apercu"), png, qmb}, Borne);
+            {QStringLiteral("--taille"), QStringLiteral("64"), QStringLiteral("--vignette"), png, qmb},
+            Borne);
         QVERIFY2(e.code == 0, qPrintable(e.erreurs));
         QCOMPARE(QImage(png).size(), QSize(64, 48));
         QVERIFY(executer({qmb, dossier.filePath(QStringLiteral("projet"))}, Borne).code != 0);

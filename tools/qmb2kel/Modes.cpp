@@ -146,10 +146,11 @@ int apercu(const Options &options, const Reglages &reglages, const Sorties &sort
         if (options.png != QStringLiteral("-"))
             verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
         QByteArray png;
-        examinerFichier(
-            options.arguments.constFirst(), reglages, [&](const Menu &menu, const QString &dossierTravail) {
-                png = dessinerApercuParModule(dossierTravail, menu, reglages.facteurs, options.taille, true);
-            });
+        examinerFichier(options.arguments.constFirst(), reglages,
+                        [&](const Menu &menu, const QString &dossierTravail) {
+                            png = dessinerApercuParModule(dossierTravail, menu, reglages.facteurs,
+                                                          options.taille, !options.vignette);
+                        });
         ecrireApercu(options.png, png, reglages.forcer);
         return 0;
     } catch (const Interruption &) {

@@ -16,6 +16,7 @@ enum class Cle
     Nul,
     Verifier,
     Apercu,
+    Vignette,
     Taille,
     Ppp,
     Rapport,
@@ -42,6 +43,7 @@ const std::vector<Definition> &definitions()
         {Cle::Nul, u'0', {QStringLiteral("nul")}, false},
         {Cle::Verifier, 0, {QStringLiteral("verifier"), QStringLiteral("check")}, false},
         {Cle::Apercu, 0, {QStringLiteral("apercu"), QStringLiteral("preview")}, true},
+        {Cle::Vignette, 0, {QStringLiteral("vignette"), QStringLiteral("thumbnail")}, true},
         {Cle::Taille, 0, {QStringLiteral("taille"), QStringLiteral("size")}, true},
         {Cle::Ppp, 0, {QStringLiteral("ppp")}, true},
         {Cle::Rapport, 0, {QStringLiteral("rapport"), QStringLiteral("report")}, true},
@@ -174,6 +176,10 @@ Options lireOptions(const QStringList &arguments, int processeurs)
         case Cle::Apercu:
             options.png = lue.valeur;
             break;
+        case Cle::Vignette:
+            options.png = lue.valeur;
+            options.vignette = true;
+            break;
         case Cle::Taille:
             if (const auto taille = entier(lue.valeur, 1, 4096))
                 options.taille = *taille;
@@ -212,21 +218,24 @@ Options lireOptions(const QStringList &arguments, int processeurs)
     };
     const bool verifier = options.mode == Options::Mode::Verifier;
     if (!options.png.isEmpty()) {
+        const QString image = options.vignette ? QStringLiteral("--vignette") : QStringLiteral("--apercu");
+        if (donnee(Cle::Apercu) && donnee(Cle::Vignette))
+            throw ensemble(QStringLiteral("--apercu"), QStringLiteral("--vignette"));
         if (verifier)
-            throw ensemble(QStringLiteral("--apercu"), QStringLiteral("--verifier"));
+            throw ensemble(image, QStringLiteral("--verifier"));
         for (const auto &[cle, nom] : {std::pair{Cle::Sortie, "-o"},
                                        {Cle::Recursif, "-r"},
                                        {Cle::Rapport, "--rapport"},
                                        {Cle::Nul, "-0"}})
             if (donnee(cle))
-                throw ensemble(QStringLiteral("--apercu"), QString::fromLatin1(nom));
+                throw ensemble(image, QString::fromLatin1(nom));
         if (options.arguments.size() != 1)
-            throw UsageIncorrect(QStringLiteral("--apercu attend un seul menu"));
+            throw UsageIncorrect(QStringLiteral("%1 attend un seul menu").arg(image));
         options.mode = Options::Mode::Apercu;
         return options;
     }
     if (donnee(Cle::Taille))
-        throw UsageIncorrect(QStringLiteral("--taille demande --apercu"));
+        throw UsageIncorrect(QStringLiteral("--taille demande --apercu ou --vignette"));
     if (options.arguments.isEmpty())
         throw UsageIncorrect(QStringLiteral("aucun menu n'est donné"));
     if (options.lot())
@@ -246,7 +255,7 @@ QString texteAide(int processeurs)
     return QStringLiteral("Utilisation : qmb2kel [OPTION]... FICHIER.qmb DOSSIER\n"
                           "         ou : qmb2kel [OPTION]... -o PARENT [-r] FICHIER.qmb|DOSSIER...\n"
                           "         ou : qmb2kel --verifier [-o PARENT] [OPTION]... FICHIER.qmb|DOSSIER...\n"
-                          "         ou : qmb2kel --apercu FICHIER.png|- [--taille N] FICHIER.qmb\n"
+                          "         ou : qmb2kel --apercu|--vignette FICHIER.png|- [--taille N] FICHIER.qmb\n"
                           "Convertit des menus .qmb en projets KEL.\n"
                           "\n"
                           "Sans -o, convertit FICHIER.qmb dans DOSSIER (créé s'il n'existe pas) et écrit\n"
@@ -274,13 +283,15 @@ QString texteAide(int processeurs)
                           "      --verifier        fait tout sauf écrire, puis dit ce qui échouerait\n"
                           "      --apercu=FICHIER.png  dessine le fond du menu et ses boutons numérotés\n"
                           "                          (- : sur la sortie standard)\n"
-                          "      --taille=N        avec --apercu, tient l'aperçu dans N × N pixels\n"
+                          "      --vignette=FICHIER.png  dessine le menu tel qu'il s'affiche, sans cadres\n"
+                          "      --taille=N        avec --apercu ou --vignette, tient l'image dans N × N\n"
+                          "                          pixels\n"
                           "      --ppp=N           les points par pouce de l'écran visé (par défaut 96)\n"
                           "  -h, --help            affiche cette aide et quitte\n"
                           "  -V, --version         affiche la version et quitte\n"
                           "\n"
                           "Les options longues ont aussi un nom anglais : --output, --recursive, --force,\n"
-                          "--jobs, --quiet, --report, --check, --preview, --size.\n"
+                          "--jobs, --quiet, --report, --check, --preview, --thumbnail, --size.\n"
                           "\n"
                           "Code de sortie :\n"
                           "  0    tout est converti (avec --verifier : convertible)\n"

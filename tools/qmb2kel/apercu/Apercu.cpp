@@ -60,15 +60,19 @@ struct Fond
 };
 
 // A picture far larger than the preview is decoded at 1/2, 1/4 or 1/8 of its size, as long as that stays
-// at least as large as the preview, so that the smoothing that ends the scaling still has pixels to average.
+// at least four times as large as the preview: the reduced transform rings at sharp edges, which the
+// smoothing that ends the scaling averages away only over that many pixels. Qt smooths by area in 32-bit
+// pixels alone.
+constexpr int MargeReduction = 4;
+
 Fond lireFond(const QString &chemin, int taille)
 {
     DecodeurJpeg decodeur(chemin);
     const QSize entiere = decodeur.taille();
     const QSize apercu = tailleApercu(entiere, taille);
     const auto assez = [&](int d) {
-        return (entiere.width() + d - 1) / d >= apercu.width() &&
-               (entiere.height() + d - 1) / d >= apercu.height();
+        return (entiere.width() + d - 1) / d >= MargeReduction * apercu.width() &&
+               (entiere.height() + d - 1) / d >= MargeReduction * apercu.height();
     };
     int diviseur = 1;
     while (diviseur < 8 && assez(diviseur * 2))
@@ -84,7 +88,8 @@ Fond lireFond(const QString &chemin, int taille)
         std::memcpy(image.scanLine(y), decodeur.lire(), size_t(decodee.width()) * 3);
     decodeur.terminer();
     if (decodee != apercu)
-        image = image.scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.convertToFormat(QImage::Format_RGB32)
+                    .scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return {image, entiere};
 }
 
