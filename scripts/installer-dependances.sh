@@ -18,6 +18,11 @@ paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info
     lintian bash-completion)
 # The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
 paquets+=(bubblewrap)
+# The file managers' thumbnail services, driven for real by the thumbnail tests: tumbler (Thunar) on a D-Bus
+# session of its own, and the factories of GNOME Files, Nemo and Caja through Python's GObject bindings
+# (Caja's needs its settings schema, from mate-desktop-common).
+paquets+=(tumbler dbus-daemon python3-gi gir1.2-gdkpixbuf-2.0 gir1.2-gnomedesktop-3.0 gir1.2-cinnamondesktop-3.0
+    gir1.2-matedesktop-2.0 mate-desktop-common)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)

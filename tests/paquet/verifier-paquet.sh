@@ -127,6 +127,13 @@ etape "Vignettes des .qmb, comme un gestionnaire de fichiers les demande"
 "$(dirname "$0")/verifier-vignettes.sh" "$racine/usr/share/thumbnailers/qmb2kel.thumbnailer" "$racine/usr/bin" \
     "$construction"
 
+etape "Vignettes des .qmb par les services des gestionnaires de fichiers"
+for service in tumbler gnome cinnamon mate; do
+    code=0
+    "$(dirname "$0")/../vignettes/verifier-service.sh" "$service" "$racine/usr" "$construction" || code=$?
+    [ "$code" -eq 0 ] || [ "$code" -eq 77 ] || echec "vignettes par $service"
+done
+
 etape "Complétion bash de qmb2kel"
 "$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"
 
