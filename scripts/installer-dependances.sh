@@ -23,6 +23,8 @@ paquets+=(bubblewrap)
 # (Caja's needs its settings schema, from mate-desktop-common).
 paquets+=(tumbler dbus-daemon python3-gi gir1.2-gdkpixbuf-2.0 gir1.2-gnomedesktop-3.0 gir1.2-cinnamondesktop-3.0
     gir1.2-matedesktop-2.0 mate-desktop-common)
+# Dolphin's thumbnail plugin, against Qt 5 and KDE Frameworks 5 as Debian 12's Dolphin loads them.
+paquets+=(extra-cmake-modules libkf5kio-dev qtbase5-dev)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)
