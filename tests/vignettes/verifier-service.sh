@@ -23,12 +23,14 @@ trap 'rm -rf "$travail"' EXIT
 chmod 755 "$travail"
 # A user's cache folder is there before any thumbnail: Nemo's factory makes only its own folders in it.
 mkdir -p "$travail/menus" "$travail/maison/cache" "$travail/tmp"
+mkdir -m 700 "$travail/execution"
 cp "$construction/examples/Accueil.qmb" "$travail/menus/"
 echo "Ceci n'est pas une archive." >"$travail/menus/casse.qmb"
 
 # What the service needs to find qmb2kel and its entry, in a home of its own.
 environnement=(HOME="$travail/maison" XDG_CACHE_HOME="$travail/maison/cache" XDG_CONFIG_HOME="$travail/maison/config"
-    XDG_DATA_HOME="$travail/maison/donnees" TMPDIR="$travail/tmp" PATH="$prefixe/bin:/usr/bin:/bin"
+    XDG_DATA_HOME="$travail/maison/donnees" XDG_RUNTIME_DIR="$travail/execution" TMPDIR="$travail/tmp"
+    PATH="$prefixe/bin:/usr/bin:/bin"
     XDG_DATA_DIRS="$prefixe/share:/usr/share" LC_ALL=C.UTF-8)
 enveloppe=()
 case $service in
@@ -41,12 +43,15 @@ gnome)
     if [ "$(id -u)" -eq 0 ]; then
         command -v setpriv >/dev/null || saute "setpriv n'est pas installé"
         getent passwd 65534 >/dev/null || saute "pas d'utilisateur nobody (65534)"
-        chown -R 65534:65534 "$travail/menus" "$travail/maison" "$travail/tmp"
+        chown -R 65534:65534 "$travail/menus" "$travail/maison" "$travail/tmp" "$travail/execution"
         enveloppe=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
     "${enveloppe[@]}" test -r "$travail/menus/Accueil.qmb" -a -r "$ici/demander-vignettes.py" ||
         saute "l'utilisateur $("${enveloppe[@]}" id -un) ne peut pas lire $travail ou $ici"
     command -v bwrap >/dev/null || saute "bubblewrap n'est pas installé"
+    # A sanitizer build's leak check stops the process's threads through ptrace, which GNOME's
+    # system-call filter forbids.
+    environnement+=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
     "${enveloppe[@]}" bwrap --ro-bind / / --unshare-all true 2>/dev/null ||
         saute "bwrap ne crée pas d'espace de noms pour l'utilisateur $("${enveloppe[@]}" id -un)"
     case $prefixe in
