@@ -27,7 +27,7 @@ for dependance in libqt6core6 libqt6gui6 libqt6widgets6 libarchive13 qt6-qpa-plu
 done
 
 etape "Fichiers installés"
-for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini \
+for fichier in usr/bin/passerel usr/bin/qmb2kel usr/lib/passerel/composants.ini \
     usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
     usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1.gz \
     usr/share/man/man1/passerel.1.gz usr/share/doc/passerel/copyright usr/share/doc/passerel/changelog.gz \
@@ -40,13 +40,17 @@ for taille in 16 22 24 32 48 64 128 256; do
         file -b "$chemin" | grep -q "PNG image data, $taille x $taille" || echec "$chemin : $(file -b "$chemin")"
     done
 done
-# Every library the system-wide registry names is where it says, and nothing points into the build.
-bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini")
-[ "$(wc -l <<<"$bibliotheques")" -eq 2 ] || echec "le registre du système doit nommer deux bibliothèques"
+# The registry beside the libraries names each by its file name, and each is there. Nothing else
+# registers: the package writes no registry of the system's.
+bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/usr/lib/passerel/composants.ini")
+[ "$(wc -l <<<"$bibliotheques")" -eq 2 ] || echec "le registre des composants doit nommer deux bibliothèques"
 for bibliotheque in $bibliotheques; do
-    case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
-    [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
+    case $bibliotheque in */*) echec "$bibliotheque n'est pas un nom de fichier" ;; esac
+    [ -f "$racine/usr/lib/passerel/$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
 done
+! dpkg-deb -c "$paquet" | grep -q ' \./etc/' || echec "le paquet écrit dans /etc"
+! dpkg-deb -I "$paquet" | grep -qE '^ *[0-9]+ bytes, +[0-9]+ lines +(conffiles|postinst|postrm|preinst|prerm) ' ||
+    echec "le paquet a des scripts ou des fichiers de configuration : $(dpkg-deb -I "$paquet" | grep lines)"
 # The unpacking helper lies where Debian puts helper programs, and nothing else does.
 [ -x "$racine/usr/libexec/passerel/passerel-desarchiveur" ] ||
     echec "passerel-desarchiveur n'est pas installé dans /usr/libexec/passerel/"
@@ -137,23 +141,8 @@ done
 etape "Complétion bash de qmb2kel"
 "$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"
 
-etape "Convergo par le registre du système, sans inscription de l'utilisateur"
-configuration_systeme=$racine/etc/xdg
-if [ "$racine" != "" ]; then
-    # Unpacked: the registry names /usr/..., which lives under the root here.
-    configuration_systeme=$travail/xdg
-    mkdir -p "$configuration_systeme/passerel"
-    sed "s|=/|=$racine/|" "$racine/etc/xdg/passerel/composants.ini" >"$configuration_systeme/passerel/composants.ini"
-fi
-# Passerel creates the output folder before it calls Convergo.
-mkdir "$travail/composant"
-dossier_bibliotheques=$racine$(dirname "$(head -n 1 <<<"$bibliotheques")")
-# This step is about the registry and the bytes; leaks are the other tests' business. Under the sanitizers,
-# LeakSanitizer's own tracer was once seen to crash here at exit ("Tracer caught signal 11"), not reproduced
-# in six runs alone: it is left out of this one call.
-XDG_CONFIG_HOME=$travail/utilisateur XDG_CONFIG_DIRS=$configuration_systeme QT_QPA_PLATFORM=offscreen \
-    LD_LIBRARY_PATH=$dossier_bibliotheques ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    "$construction/bin/convertir-par-composant" "$exemple" "$travail/composant" >/dev/null
+etape "Convergo par le registre des composants installé, sans inscription ni registre du système"
+"$(dirname "$0")/convertir-installe.sh" "$racine/usr" "$construction" "$travail/composant"
 identiques "$travail/reference" "$travail/composant" "Convergo installé"
 
 etape "Type .qmb, ouvert avec Passerel"
