@@ -39,6 +39,9 @@ ExternalProject_Add(vignette-kde
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 set(PASSEREL_ESSAI_KDE ${construction_kde}/essais/test_vignette_kde)
+# Its installation writes nothing into the build folder either (packaging/CMakeLists.txt).
+file(MAKE_DIRECTORY ${construction_kde})
+file(CREATE_LINK /dev/null ${construction_kde}/install_manifest.txt SYMBOLIC)
 # Installed with the rest, in the package passerel-kde; stripped when the rest is.
 install(CODE "
     set(depouiller)
