@@ -16,6 +16,8 @@ paquets+=(libseccomp-dev)
 # does, and bash-completion, which loads qmb2kel's completion in its check.
 paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl
     lintian bash-completion)
+# cpack -G RPM, and what unpacks an RPM in its check.
+paquets+=(rpm cpio)
 # The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
 paquets+=(bubblewrap)
 # The file managers' thumbnail services, driven for real by the thumbnail tests: tumbler (Thunar) on a D-Bus

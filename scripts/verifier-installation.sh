@@ -8,11 +8,20 @@ construction=${1:-build}
 
 make package BUILD="$construction"
 paquet=$(realpath "$construction"/passerel_*.deb)
+# And passerel-kde, where Dolphin's plugin is built.
+paquets=("$paquet")
+for kde in "$construction"/passerel-kde_*.deb; do
+    [ ! -f "$kde" ] || paquets+=("$(realpath "$kde")")
+done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$paquet"
-trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq passerel' EXIT
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${paquets[@]}"
+noms=()
+for p in "${paquets[@]}"; do
+    noms+=("$(dpkg-deb -f "$p" Package)")
+done
+trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq "${noms[@]}"' EXIT
 
 utilisateur=$(mktemp -d)
 mkdir -p "$utilisateur/tmp" "$utilisateur/config" "$utilisateur/runtime"

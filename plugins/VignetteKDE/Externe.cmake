@@ -43,11 +43,16 @@ set(PASSEREL_ESSAI_KDE ${construction_kde}/essais/test_vignette_kde)
 file(MAKE_DIRECTORY ${construction_kde})
 file(CREATE_LINK /dev/null ${construction_kde}/install_manifest.txt SYMBOLIC)
 # Installed with the rest, in the package passerel-kde; stripped when the rest is.
+# The prefix "/" reaches install scripts as an empty one.
 install(CODE "
     set(depouiller)
     if(CMAKE_INSTALL_DO_STRIP)
         set(depouiller --strip)
     endif()
-    execute_process(COMMAND \"${CMAKE_COMMAND}\" --install \"${construction_kde}\" --prefix \"\${CMAKE_INSTALL_PREFIX}\"
+    set(prefixe \"\${CMAKE_INSTALL_PREFIX}\")
+    if(prefixe STREQUAL \"\")
+        set(prefixe /)
+    endif()
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" --install \"${construction_kde}\" --prefix \"\${prefixe}\"
                     \${depouiller} COMMAND_ERROR_IS_FATAL ANY)"
     COMPONENT kde)

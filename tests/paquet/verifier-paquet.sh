@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # verifier-paquet.sh PAQUET RACINE CONSTRUCTION
 # Checks the Debian package PAQUET as installed under RACINE: "/" after a real installation, or a folder
-# it was unpacked into (dpkg-deb -x). CONSTRUCTION is the build folder: its qmb2kel is the reference the
-# installed one must match, byte for byte, and it holds the sample menu and convertir-par-composant.
+# it was unpacked into (dpkg-deb -x), and with it passerel-kde when that package lies beside PAQUET.
+# CONSTRUCTION is the build folder: its qmb2kel is the reference the installed one must match, byte for
+# byte, and it holds the sample menu, convertir-par-composant and Dolphin's plugin test.
 # Needs nothing of the user's: give it a private HOME, TMPDIR and XDG_CONFIG_HOME.
 set -euo pipefail
 
@@ -19,6 +20,9 @@ echec() {
     exit 1
 }
 identiques() { diff -r "$1" "$2" >/dev/null || echec "$3 : $(diff -rq "$1" "$2" | head -5)"; }
+paquets=("$paquet")
+paquet_kde=$(dirname "$paquet")/passerel-kde_$(dpkg-deb -f "$paquet" Version)_$(dpkg-deb -f "$paquet" Architecture).deb
+[ ! -f "$paquet_kde" ] || paquets+=("$paquet_kde")
 
 etape "Dépendances déclarées"
 depends=$(dpkg-deb -f "$paquet" Depends)
@@ -67,7 +71,7 @@ while read -r fichier; do
     else
         ! grep -qF "$dans_construction" "$chemin"
     fi || echec "$fichier désigne le dossier de construction"
-done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
+done < <(for p in "${paquets[@]}"; do dpkg-deb --fsys-tarfile "$p" | tar -t; done | grep -v '/$')
 "$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
     echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
 # Each is built hardened: position-independent, relocations read-only and bound at load, stack protector,
@@ -144,6 +148,18 @@ etape "Complétion bash de qmb2kel"
 etape "Convergo par le registre des composants installé, sans inscription ni registre du système"
 "$(dirname "$0")/convertir-installe.sh" "$racine/usr" "$construction" "$travail/composant"
 identiques "$travail/reference" "$travail/composant" "Convergo installé"
+
+if [ ${#paquets[@]} -gt 1 ]; then
+    etape "Vignettes de Dolphin par le module de passerel-kde"
+    modules=$(dirname "$(dpkg-deb -c "$paquet_kde" | awk '{print $6}' | grep 'qmbthumbnail\.so$')")
+    modules=$racine/${modules#./}
+    [ -f "$modules/qmbthumbnail.so" ] || echec "qmbthumbnail.so n'est pas installé"
+    env -u LD_LIBRARY_PATH DOSSIER_MODULES_KDE="${modules%/kf5/thumbcreator}" \
+        "$construction/vignette-kde/essais/test_vignette_kde" >"$travail/kde.log" 2>&1 || {
+        cat "$travail/kde.log" >&2
+        echec "le module de Dolphin installé"
+    }
+fi
 
 etape "Type .qmb, ouvert avec Passerel"
 donnees=$racine/usr/share

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLibrary>
 #include <QProcess>
@@ -21,13 +22,21 @@ class TestVignetteKde : public QObject
     Q_OBJECT
 
 private slots:
+    // The build's plugin, or an installed one: DOSSIER_MODULES_KDE names the Qt plugin folder that holds
+    // it.
     void initTestCase()
     {
-        QCoreApplication::addLibraryPath(QStringLiteral(DOSSIER_MODULES));
+        const QString dossier = qEnvironmentVariableIsSet("DOSSIER_MODULES_KDE")
+                                    ? QDir(qEnvironmentVariable("DOSSIER_MODULES_KDE")).canonicalPath()
+                                    : QStringLiteral(DOSSIER_MODULES);
+        QCoreApplication::addLibraryPath(dossier);
         for (const KPluginMetaData &module : KIO::PreviewJob::availableThumbnailerPlugins())
-            if (module.pluginId() == QStringLiteral("qmbthumbnail"))
+            if (module.pluginId() == QStringLiteral("qmbthumbnail") &&
+                QFileInfo(module.fileName()).canonicalFilePath().startsWith(dossier + u'/'))
                 m_module = module;
-        QVERIFY2(m_module.isValid(), "qmbthumbnail n'est pas parmi les modules de vignettes de KIO");
+        QVERIFY2(m_module.isValid(), qPrintable(QStringLiteral("qmbthumbnail n'est pas parmi les modules de "
+                                                               "vignettes de KIO dans %1")
+                                                    .arg(dossier)));
         QVERIFY(m_module.mimeTypes().contains(QStringLiteral("application/x-qmb")));
         QVERIFY(!m_module.name().isEmpty());
         m_bibliotheque.setFileName(m_module.fileName());
