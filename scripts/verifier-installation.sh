@@ -24,6 +24,8 @@ done
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq "${noms[@]}"' EXIT
 
 utilisateur=$(mktemp -d)
+# GNOME's thumbnail check hands its menus to the user nobody, who must reach them.
+chmod 755 "$utilisateur"
 mkdir -p "$utilisateur/tmp" "$utilisateur/config" "$utilisateur/runtime"
 chmod 700 "$utilisateur/runtime"
 HOME=$utilisateur TMPDIR=$utilisateur/tmp XDG_CONFIG_HOME=$utilisateur/config XDG_RUNTIME_DIR=$utilisateur/runtime \

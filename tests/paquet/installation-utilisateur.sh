@@ -24,13 +24,14 @@ chmod 755 "$travail"
 maison=$travail/maison
 sorties=$travail/sorties
 mkdir -p "$maison" "$sorties" "$travail/tmp" "$travail/systeme"
+mkdir -m 700 "$travail/execution"
 cp "$construction/examples/Accueil.qmb" "$travail/"
 "$construction/bin/qmb2kel" "$construction/examples/Accueil.qmb" "$travail/reference" >/dev/null
 
 utilisateur=()
 if [ "$(id -u)" -eq 0 ]; then
     getent passwd 65534 >/dev/null || saute "pas d'utilisateur nobody (65534)"
-    chown -R 65534:65534 "$maison" "$sorties" "$travail/tmp"
+    chown -R 65534:65534 "$maison" "$sorties" "$travail/tmp" "$travail/execution"
     utilisateur=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     "${utilisateur[@]}" test -r "$construction/cmake_install.cmake" -a -x "$ici/convertir-installe.sh" ||
         saute "nobody ne peut pas lire $construction ou $ici"
@@ -42,6 +43,7 @@ lecture_seule=(bwrap --ro-bind / / --dev /dev --proc /proc --bind "$travail" "$t
 # Nothing of the system's names the type or the components: what the user gets comes from the prefix.
 comme_l_utilisateur() {
     env -u LD_LIBRARY_PATH -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$maison" TMPDIR="$travail/tmp" \
+        XDG_RUNTIME_DIR="$travail/execution" \
         XDG_DATA_DIRS="$travail/systeme" XDG_CONFIG_DIRS="$travail/systeme" QT_QPA_PLATFORM=offscreen \
         "${lecture_seule[@]}" "${utilisateur[@]}" "$@"
 }
