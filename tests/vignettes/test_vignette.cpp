@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <numeric>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Execution
     QString erreurs;
 };
 
-// `limite`: the largest file the run may write, in bytes; 0 for no limit.
+// `limite`: the largest file the run may write, in bytes; 0 for no limit. A write past it fails as on a
+// full disk, instead of killing the process.
 Execution executer(const QStringList &arguments, rlim_t limite = 0)
 {
     QProcess qmb2kel;
@@ -36,6 +38,7 @@ Execution executer(const QStringList &arguments, rlim_t limite = 0)
         qmb2kel.setChildProcessModifier([limite] {
             const rlimit borne{limite, limite};
             ::setrlimit(RLIMIT_FSIZE, &borne);
+            ::signal(SIGXFSZ, SIG_IGN);
         });
     qmb2kel.start(QStringLiteral(CHEMIN_QMB2KEL), arguments);
     qmb2kel.waitForFinished(60000);
@@ -167,6 +170,33 @@ private slots:
         const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--vignette"), png, casse});
         QCOMPARE(e.code, 1);
         QVERIFY2(e.erreurs.startsWith(QStringLiteral("Erreur n°")), qPrintable(e.erreurs));
+        QCOMPARE(inode(png), inodeAvant);
+        QCOMPARE(QFileInfo(png).size(), 0);
+    }
+
+    // Into the caller's file, the picture is whole or not there: a write the system refuses halfway leaves
+    // the file empty, never the start of a picture that a reader would take for the whole.
+    void refusEnCoursDEcriture()
+    {
+        constexpr rlim_t Borne = 2048;
+        QTemporaryDir dossier;
+        DescriptionMenu description;
+        description.taille = QSize(64, 48);
+        description.tailleMusique = 0;
+        const QList<EntreeArchive> entrees = fabriquerMenu(description).entrees;
+        // The background fits within the bound, the picture drawn from it does not.
+        QVERIFY(contenuDe(entrees, "Main.jpg").size() < qsizetype(Borne));
+        const QString qmb = ecrireMenu(dossier.filePath(QStringLiteral("menu.qmb")), entrees);
+        const QString entiere = dossier.filePath(QStringLiteral("entiere.png"));
+        QCOMPARE(executer({QStringLiteral("--vignette"), entiere, qmb}).code, 0);
+        QVERIFY(QFileInfo(entiere).size() > qint64(Borne));
+
+        const QString png = dossier.filePath(QStringLiteral("vignette.png"));
+        ecrireFichier(png, {});
+        const ino_t inodeAvant = inode(png);
+        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--vignette"), png, qmb}, Borne);
+        QCOMPARE(e.code, 1);
+        QVERIFY2(e.erreurs.contains(QStringLiteral("En écrivant")), qPrintable(e.erreurs));
         QCOMPARE(inode(png), inodeAvant);
         QCOMPARE(QFileInfo(png).size(), 0);
     }

@@ -75,7 +75,7 @@ bool ecrireSurPlace(const QString &png, const QByteArray &octets)
     if (::fstat(fd, &ouvert) != 0 || !S_ISREG(ouvert.st_mode) || ouvert.st_dev != avant.st_dev ||
         ouvert.st_ino != avant.st_ino)
         return false;
-    int cause = ::ftruncate(fd, 0) == 0 ? ecrireTout(fd, octets) : errno;
+    const int cause = ::ftruncate(fd, 0) == 0 ? ecrireTout(fd, octets) : errno;
     if (cause != 0) {
         // Half a picture would be read as a picture; an empty file is turned down. The first refusal is
         // the one told.
