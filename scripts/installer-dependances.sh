@@ -22,8 +22,17 @@ paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info
 # The manual pages are rendered by man-db's man and checked by mandoc, as Debian's tools read them; the
 # report's test reads it back with Python's csv module.
 paquets+=(man-db mandoc python3)
+# cpack -G RPM, and what unpacks an RPM in its check.
+paquets+=(rpm cpio)
 # The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
 paquets+=(bubblewrap)
+# The file managers' thumbnail services, driven for real by the thumbnail tests: tumbler (Thunar) on a D-Bus
+# session of its own, and the factories of GNOME Files, Nemo and Caja through Python's GObject bindings
+# (Caja's needs its settings schema, from mate-desktop-common).
+paquets+=(tumbler dbus-daemon python3-gi gir1.2-gdkpixbuf-2.0 gir1.2-gnomedesktop-3.0 gir1.2-cinnamondesktop-3.0
+    gir1.2-matedesktop-2.0 mate-desktop-common)
+# Dolphin's thumbnail plugin, against Qt 5 and KDE Frameworks 5 as Debian 12's Dolphin loads them.
+paquets+=(extra-cmake-modules libkf5kio-dev qtbase5-dev)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)

@@ -1,6 +1,8 @@
 #include "Registre.h"
 
+#include "auxiliaires/Auxiliaire.h"
 #include "erreurs/CausesSysteme.h"
+#include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
 #include "fichiers/NomsLocaux.h"
 #include "parametres/DossiersConfiguration.h"
@@ -16,6 +18,7 @@ namespace {
 
 const QString Section = QStringLiteral("Classes");
 const QString NomFichier = QStringLiteral("passerel/composants.ini");
+const QString NomRegistreInstalle = QStringLiteral("composants.ini");
 
 using Inscriptions = QList<std::pair<QString, QString>>;
 
@@ -89,7 +92,17 @@ QString bibliothequeDe(const QString &classe)
         if (ini.cles(Section).contains(classe))
             return ini.valeur(Section, classe);
     }
-    return {};
+    return bibliothequeInstallee(QFileInfo(cheminAuxiliaire(NomRegistreInstalle)).path(), classe);
+}
+
+QString bibliothequeInstallee(const QString &dossier, const QString &classe)
+{
+    if (dossier.isEmpty())
+        return {};
+    const QString nom = FichierIni::lire(dossier + u'/' + NomRegistreInstalle).valeur(Section, classe);
+    if (nom.isEmpty() || nom.contains(u'/') || nom == QStringLiteral(".") || nom == QStringLiteral(".."))
+        return {};
+    return dossier + u'/' + nom;
 }
 
 } // namespace Registre

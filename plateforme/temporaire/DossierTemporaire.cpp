@@ -71,7 +71,13 @@ QString dossierTemporaire()
     base = octetsDuNom(cheminAbsolu(nomDepuisOctets(base)));
     const QString action = QStringLiteral("En ouvrant le dossier temporaire");
     // $TMPDIR itself may be a link: the user chose it.
-    const int parent = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int parent = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A sandbox shows the program its own /tmp, not the session's $TMPDIR (GNOME's thumbnailers, under
+    // pam_tmpdir): a $TMPDIR that is not there falls back to /tmp, as mktemp and Python's tempfile do.
+    if (parent < 0 && errno == ENOENT && base != "/tmp") {
+        base = "/tmp";
+        parent = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     if (parent < 0)
         refuser(errno, action, base);
     struct stat etat = {};

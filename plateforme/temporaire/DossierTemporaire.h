@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// The user's own temporary folder, as on the desktops these menus come from. $TMPDIR (/tmp when unset)
-// when it is private to the user: owned by them, no access for others. Otherwise (a folder others may
-// use, such as the sticky, world-writable /tmp) a private folder of the user's inside it,
+// The user's own temporary folder, as on the desktops these menus come from. $TMPDIR (/tmp when unset or
+// missing) when it is private to the user: owned by them, no access for others. Otherwise (a folder others
+// may use, such as the sticky, world-writable /tmp) a private folder of the user's inside it,
 // "passerel-<uid>", made mode 700 when missing and taken only when it is a folder, never a link, owned by
 // the user with no access for others: the habit of tmux and ssh-agent. That name taken first by another
 // user, a private folder of a random name beside it, "passerel-<uid>-XXXXXX", found again by the next

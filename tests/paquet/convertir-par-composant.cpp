@@ -1,6 +1,6 @@
 // convertir-par-composant FICHIER.qmb DOSSIER: converts through the component service alone, as Passerel
-// does. Run against an installed or unpacked package, it shows that the system-wide registry and the
-// installed libraries serve a user who registered nothing.
+// does. Run against an installation (convertir-installe.sh), it shows that the registry beside the
+// installed libraries and those libraries serve a user who registered nothing.
 
 #include "Essai.h"
 #include "composants/Fabrique.h"

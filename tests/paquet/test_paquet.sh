@@ -11,8 +11,10 @@ cpack --config "$construction/CPackConfig.cmake" -B "$travail/cpack" >"$travail/
     exit 1
 }
 paquet=$(echo "$travail"/cpack/passerel_*.deb)
+# With passerel-kde where Dolphin's plugin is built.
+paquets=("$travail"/cpack/*.deb)
 # Debian's own checker: its errors fail, its warnings are shown.
-lintian --fail-on error "$paquet" >"$travail/lintian.log" 2>&1 || {
+lintian --fail-on error "${paquets[@]}" >"$travail/lintian.log" 2>&1 || {
     cat "$travail/lintian.log" >&2
     exit 1
 }
@@ -22,11 +24,13 @@ lintian --fail-on error "$paquet" >"$travail/lintian.log" 2>&1 || {
 # leaves the fortified calls out on purpose.
 durcissement=""
 grep -q '^PASSEREL_SANITIZE:BOOL=ON$' "$construction/CMakeCache.txt" || durcissement=$(lintian --display-level '>=pedantic' \
-    --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro "$paquet" 2>/dev/null |
+    --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro "${paquets[@]}" 2>/dev/null |
     grep -E '^[EWIPXO]: ' || true)
 [ -z "$durcissement" ] || {
     echo "$durcissement" >&2
     exit 1
 }
-dpkg-deb -x "$paquet" "$travail/racine"
+for p in "${paquets[@]}"; do
+    dpkg-deb -x "$p" "$travail/racine"
+done
 "$(dirname "$0")/verifier-paquet.sh" "$paquet" "$travail/racine" "$construction"

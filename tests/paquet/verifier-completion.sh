@@ -48,10 +48,10 @@ propose "qmb2kel --taille " ""
 propose "qmb2kel --s" "--silencieux --size --sortie"
 propose "qmb2kel --ver" "--verifier --version"
 propose "qmb2kel --" "--aide --apercu --check --force --forcer --help --jobs --nul --output --ppp --preview \
---quiet --rapport --recursif --recursive --report --silencieux --size --sortie --taches --taille --verifier \
---version"
+--quiet --rapport --recursif --recursive --report --silencieux --size --sortie --taches --taille --thumbnail \
+--verifier --version --vignette"
 propose "qmb2kel -" "--aide --apercu --check --force --forcer --help --jobs --nul --output --ppp --preview \
---quiet --rapport --recursif --recursive --report --silencieux --size --sortie --taches --taille --verifier \
---version -0 -V -f -h -j -o -q -r"
+--quiet --rapport --recursif --recursive --report --silencieux --size --sortie --taches --taille --thumbnail \
+--verifier --version --vignette -0 -V -f -h -j -o -q -r"
 propose "qmb2kel --rapport " "Sortie"
 [ "$echecs" -eq 0 ]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # verifier-paquet.sh PAQUET RACINE CONSTRUCTION
 # Checks the Debian package PAQUET as installed under RACINE: "/" after a real installation, or a folder
-# it was unpacked into (dpkg-deb -x). CONSTRUCTION is the build folder: its qmb2kel is the reference the
-# installed one must match, byte for byte, and it holds the sample menu and convertir-par-composant.
+# it was unpacked into (dpkg-deb -x), and with it passerel-kde when that package lies beside PAQUET.
+# CONSTRUCTION is the build folder: its qmb2kel is the reference the installed one must match, byte for
+# byte, and it holds the sample menu, convertir-par-composant and Dolphin's plugin test.
 # Needs nothing of the user's: give it a private HOME, TMPDIR and XDG_CONFIG_HOME.
 set -euo pipefail
 
@@ -19,6 +20,9 @@ echec() {
     exit 1
 }
 identiques() { diff -r "$1" "$2" >/dev/null || echec "$3 : $(diff -rq "$1" "$2" | head -5)"; }
+paquets=("$paquet")
+paquet_kde=$(dirname "$paquet")/passerel-kde_$(dpkg-deb -f "$paquet" Version)_$(dpkg-deb -f "$paquet" Architecture).deb
+[ ! -f "$paquet_kde" ] || paquets+=("$paquet_kde")
 
 etape "Dépendances déclarées"
 depends=$(dpkg-deb -f "$paquet" Depends)
@@ -27,7 +31,7 @@ for dependance in libqt6core6 libqt6gui6 libqt6widgets6 libarchive13 qt6-qpa-plu
 done
 
 etape "Fichiers installés"
-for fichier in usr/bin/passerel usr/bin/qmb2kel etc/xdg/passerel/composants.ini \
+for fichier in usr/bin/passerel usr/bin/qmb2kel usr/lib/passerel/composants.ini \
     usr/share/applications/fr.passerel.Passerel.desktop usr/share/mime/packages/fr.passerel.Passerel.xml \
     usr/share/metainfo/fr.passerel.Passerel.metainfo.xml usr/share/man/man1/qmb2kel.1.gz \
     usr/share/man/man1/passerel.1.gz usr/share/doc/passerel/copyright usr/share/doc/passerel/changelog.gz \
@@ -40,13 +44,17 @@ for taille in 16 22 24 32 48 64 128 256; do
         file -b "$chemin" | grep -q "PNG image data, $taille x $taille" || echec "$chemin : $(file -b "$chemin")"
     done
 done
-# Every library the system-wide registry names is where it says, and nothing points into the build.
-bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/etc/xdg/passerel/composants.ini")
-[ "$(wc -l <<<"$bibliotheques")" -eq 2 ] || echec "le registre du système doit nommer deux bibliothèques"
+# The registry beside the libraries names each by its file name, and each is there. Nothing else
+# registers: the package writes no registry of the system's.
+bibliotheques=$(sed -n 's/^{[^}]*}=//p' "$racine/usr/lib/passerel/composants.ini")
+[ "$(wc -l <<<"$bibliotheques")" -eq 2 ] || echec "le registre des composants doit nommer deux bibliothèques"
 for bibliotheque in $bibliotheques; do
-    case $bibliotheque in /usr/*) ;; *) echec "$bibliotheque n'est pas sous /usr" ;; esac
-    [ -f "$racine$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
+    case $bibliotheque in */*) echec "$bibliotheque n'est pas un nom de fichier" ;; esac
+    [ -f "$racine/usr/lib/passerel/$bibliotheque" ] || echec "$bibliotheque est inscrite mais pas installée"
 done
+! dpkg-deb -c "$paquet" | grep -q ' \./etc/' || echec "le paquet écrit dans /etc"
+! dpkg-deb -I "$paquet" | grep -qE '^ *[0-9]+ bytes, +[0-9]+ lines +(conffiles|postinst|postrm|preinst|prerm) ' ||
+    echec "le paquet a des scripts ou des fichiers de configuration : $(dpkg-deb -I "$paquet" | grep lines)"
 # The unpacking helper lies where Debian puts helper programs, and nothing else does.
 [ -x "$racine/usr/libexec/passerel/passerel-desarchiveur" ] ||
     echec "passerel-desarchiveur n'est pas installé dans /usr/libexec/passerel/"
@@ -63,7 +71,7 @@ while read -r fichier; do
     else
         ! grep -qF "$dans_construction" "$chemin"
     fi || echec "$fichier désigne le dossier de construction"
-done < <(dpkg-deb --fsys-tarfile "$paquet" | tar -t | grep -v '/$')
+done < <(for p in "${paquets[@]}"; do dpkg-deb --fsys-tarfile "$p" | tar -t; done | grep -v '/$')
 "$(dirname "$0")/chemins-recherche.sh" "${binaires[@]}" >/dev/null ||
     echec "un programme ou une bibliothèque cherche ses bibliothèques dans le dossier courant"
 # Each is built hardened: position-independent, relocations read-only and bound at load, stack protector,
@@ -129,27 +137,31 @@ etape "Vignettes des .qmb, comme un gestionnaire de fichiers les demande"
 "$(dirname "$0")/verifier-vignettes.sh" "$racine/usr/share/thumbnailers/qmb2kel.thumbnailer" "$racine/usr/bin" \
     "$construction"
 
+etape "Vignettes des .qmb par les services des gestionnaires de fichiers"
+for service in tumbler gnome cinnamon mate; do
+    code=0
+    "$(dirname "$0")/../vignettes/verifier-service.sh" "$service" "$racine/usr" "$construction" || code=$?
+    [ "$code" -eq 0 ] || [ "$code" -eq 77 ] || echec "vignettes par $service"
+done
+
 etape "Complétion bash de qmb2kel"
 "$(dirname "$0")/verifier-completion.sh" "$racine/usr/share/bash-completion/completions/qmb2kel"
 
-etape "Convergo par le registre du système, sans inscription de l'utilisateur"
-configuration_systeme=$racine/etc/xdg
-if [ "$racine" != "" ]; then
-    # Unpacked: the registry names /usr/..., which lives under the root here.
-    configuration_systeme=$travail/xdg
-    mkdir -p "$configuration_systeme/passerel"
-    sed "s|=/|=$racine/|" "$racine/etc/xdg/passerel/composants.ini" >"$configuration_systeme/passerel/composants.ini"
-fi
-# Passerel creates the output folder before it calls Convergo.
-mkdir "$travail/composant"
-dossier_bibliotheques=$racine$(dirname "$(head -n 1 <<<"$bibliotheques")")
-# This step is about the registry and the bytes; leaks are the other tests' business. Under the sanitizers,
-# LeakSanitizer's own tracer was once seen to crash here at exit ("Tracer caught signal 11"), not reproduced
-# in six runs alone: it is left out of this one call.
-XDG_CONFIG_HOME=$travail/utilisateur XDG_CONFIG_DIRS=$configuration_systeme QT_QPA_PLATFORM=offscreen \
-    LD_LIBRARY_PATH=$dossier_bibliotheques ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    "$construction/bin/convertir-par-composant" "$exemple" "$travail/composant" >/dev/null
+etape "Convergo par le registre des composants installé, sans inscription ni registre du système"
+"$(dirname "$0")/convertir-installe.sh" "$racine/usr" "$construction" "$travail/composant"
 identiques "$travail/reference" "$travail/composant" "Convergo installé"
+
+if [ ${#paquets[@]} -gt 1 ]; then
+    etape "Vignettes de Dolphin par le module de passerel-kde"
+    modules=$(dirname "$(dpkg-deb -c "$paquet_kde" | awk '{print $6}' | grep 'qmbthumbnail\.so$')")
+    modules=$racine/${modules#./}
+    [ -f "$modules/qmbthumbnail.so" ] || echec "qmbthumbnail.so n'est pas installé"
+    env -u LD_LIBRARY_PATH DOSSIER_MODULES_KDE="${modules%/kf5/thumbcreator}" \
+        "$construction/vignette-kde/essais/test_vignette_kde" >"$travail/kde.log" 2>&1 || {
+        cat "$travail/kde.log" >&2
+        echec "le module de Dolphin installé"
+    }
+fi
 
 etape "Type .qmb, ouvert avec Passerel"
 donnees=$racine/usr/share

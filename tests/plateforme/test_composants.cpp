@@ -212,6 +212,40 @@ private Q_SLOTS:
         QCOMPARE(numeroDeCreation(Premiere), 0);
     }
 
+    // The registry an installation holds beside its libraries names libraries of that folder only, by
+    // file name: anything that would lead elsewhere counts as no entry.
+    void registreInstalle_data()
+    {
+        QTest::addColumn<QString>("ecrit");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("nom de fichier") << "composant-essai.so"
+                                        << "DOSSIER/composant-essai.so";
+        QTest::newRow("classe absente") << QString() << QString();
+        QTest::newRow("nom vide") << "" << QString();
+        QTest::newRow("dossier parent") << "../composant-essai.so" << QString();
+        QTest::newRow("chemin absolu") << "/usr/lib/composant-essai.so" << QString();
+        QTest::newRow("sous-dossier") << "sous/composant-essai.so" << QString();
+        QTest::newRow("le dossier lui-même") << "." << QString();
+        QTest::newRow("son parent") << ".." << QString();
+    }
+    void registreInstalle()
+    {
+        QFETCH(QString, ecrit);
+        QFETCH(QString, attendu);
+        QTemporaryDir dossier;
+        QFile fichier(dossier.filePath(QStringLiteral("composants.ini")));
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write("[Classes]\n" + Seconde.toUtf8() + "=autre.so\n");
+        if (!ecrit.isNull())
+            fichier.write(Premiere.toUtf8() + '=' + ecrit.toUtf8() + '\n');
+        fichier.close();
+        QCOMPARE(Registre::bibliothequeInstallee(dossier.path(), Premiere),
+                 QString(attendu).replace(QStringLiteral("DOSSIER"), dossier.path()));
+        QCOMPARE(Registre::bibliothequeInstallee(dossier.path(), Seconde),
+                 dossier.filePath(QStringLiteral("autre.so")));
+        QCOMPARE(Registre::bibliothequeInstallee(QString(), Premiere), QString());
+    }
+
     void echecsDeCreation_data()
     {
         QTest::addColumn<QString>("classe");

@@ -106,18 +106,16 @@ private Q_SLOTS:
     }
 
     // A $TMPDIR that is not there: the failure says which and why.
-    void introuvable()
+    // A sandbox shows its own /tmp and not the session's $TMPDIR (GNOME's thumbnailers): a $TMPDIR that is
+    // not there is taken as unset, and the program's folder is the one /tmp gives.
+    void introuvableCommeNonDefini()
     {
         QTemporaryDir racine;
         qputenv("TMPDIR", QFile::encodeName(racine.filePath(QStringLiteral("absent"))));
-        try {
-            dossierTemporaire();
-            QFAIL("no folder");
-        } catch (const Erreur &erreur) {
-            QCOMPARE(erreur.numero(), int(Echec::CheminIntrouvable));
-            QVERIFY2(erreur.description().contains(QStringLiteral("absent")),
-                     qPrintable(erreur.description()));
-        }
+        const QString choisi = dossierTemporaire();
+        qunsetenv("TMPDIR");
+        QCOMPARE(choisi, dossierTemporaire());
+        QVERIFY(!QFileInfo::exists(racine.filePath(QStringLiteral("absent"))));
     }
 };
 

@@ -1,11 +1,16 @@
 #include "CibleApercu.h"
 
 #include "erreurs/Catalogue.h"
+#include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
+#include "fichiers/EcritureAtomique.h"
 #include "fichiers/NomsLocaux.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtEndian>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +44,66 @@ bool apercuDeQmb2kel(const QString &chemin)
     return false;
 }
 
+// All of it, or the system's refusal.
+int ecrireTout(int fd, const QByteArray &octets)
+{
+    for (qsizetype fait = 0; fait < octets.size();) {
+        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+        if (n > 0)
+            fait += n;
+        else if (n == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// False when the name is not a plain file of one name, which the caller then replaces whole.
+bool ecrireSurPlace(const QString &png, const QByteArray &octets)
+{
+    const QByteArray nom = octetsDuNom(png);
+    struct stat avant;
+    if (::lstat(nom.constData(), &avant) != 0 || !S_ISREG(avant.st_mode) || avant.st_nlink != 1)
+        return false;
+    // Non-blocking, should a pipe take the name meanwhile: it is then turned down by its type.
+    const int fd = ::open(nom.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw erreurSysteme(errno, QStringLiteral("En ouvrant"), png);
+    auto fermer = qScopeGuard([fd] { ::close(fd); });
+    struct stat ouvert;
+    if (::fstat(fd, &ouvert) != 0 || !S_ISREG(ouvert.st_mode) || ouvert.st_dev != avant.st_dev ||
+        ouvert.st_ino != avant.st_ino)
+        return false;
+    const int cause = ::ftruncate(fd, 0) == 0 ? ecrireTout(fd, octets) : errno;
+    if (cause != 0) {
+        // Half a picture would be read as a picture; an empty file is turned down. The first refusal is
+        // the one told.
+        [[maybe_unused]] const int vide = ::ftruncate(fd, 0);
+        throw erreurSysteme(cause, QStringLiteral("En écrivant"), png);
+    }
+    fermer.dismiss();
+    if (::close(fd) != 0 && errno != EINTR)
+        throw erreurSysteme(errno, QStringLiteral("En écrivant"), png);
+    return true;
+}
+
 } // namespace
+
+void ecrireApercu(const QString &png, const QByteArray &octets, bool forcer)
+{
+    if (png == QStringLiteral("-")) {
+        if (const int cause = ecrireTout(STDOUT_FILENO, octets))
+            throw Erreur(echecDe(cause),
+                         QStringLiteral("L'aperçu ne peut pas être écrit sur la sortie standard : %1.")
+                             .arg(causeSysteme(cause)));
+        return;
+    }
+    if (forcer && ecrireSurPlace(png, octets))
+        return;
+    // By the name's bytes, as every file the user names.
+    ecrireAtomiquement(png, octets);
+}
 
 void verifierCibleApercu(const QString &fichierQmb, const QString &png, bool forcer)
 {

@@ -19,7 +19,13 @@ struct Execution
     Livraison *livraison = nullptr;
     // With Portee::Lire: the menu read, while its workspace is still there.
     std::function<void(const Menu &, const QString &dossierTravail)> lu;
+    QString entrees = {}; // what to unpack: the unpacking component's pattern, empty for everything
 };
+
+// Btn.ini and the background, whatever their case, and little else: the unpacking component takes one
+// wildcard pattern, and the two names differ in length. Any other name it lets through is unpacked for
+// nothing; those of the other pictures, the icon, the filter and the music fail by their second letter.
+const QString BtnIniEtFond = QStringLiteral("[bm][ta][ni][.n][i.][nj][ip]*");
 
 QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi, const Reglages &reglages,
                  const Execution &execution)
@@ -37,8 +43,9 @@ QString executer(const QString &fichierQmb, QString dossierSortie, Statut &suivi
     try {
         Limites limites;
         limites.arret = Arret::descripteur();
-        return convertir({[limites] { return creerDesarchiveur(limites); }, espace, lancer},
-                         cheminAbsolu(fichierQmb), dossierSortie);
+        return convertir(
+            {[limites] { return creerDesarchiveur(limites); }, espace, lancer, execution.entrees},
+            cheminAbsolu(fichierQmb), dossierSortie);
     } catch (...) {
         // A signal may end the run through another failure first, an unpacking cut short for one.
         if (const int signal = Arret::signalRecu())
@@ -97,5 +104,6 @@ void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
 {
     Arret::verifier();
     SuiviConversion suivi(regles(reglages, false), {});
-    executer(fichierQmb, QString(), suivi, reglages, {Portee::Lire, nullptr, lu});
+    // Only what a picture of the menu needs: a large music costs it nothing.
+    executer(fichierQmb, QString(), suivi, reglages, {Portee::Lire, nullptr, lu, BtnIniEtFond});
 }

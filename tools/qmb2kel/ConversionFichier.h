@@ -37,7 +37,8 @@ QString convertirEnAttente(const QString &fichierQmb, const QString &dossierSort
 void verifierFichier(const QString &fichierQmb, const QString &dossierSortie, const Reglages &reglages,
                      const Progression &progression = {}, const Avertissement &avertissement = {});
 
-// Reading alone: unpacks the archive into a private workspace, reads Btn.ini and checks the menu, then
-// hands the menu and the workspace that holds its pictures to `lu`. Throws as convertirFichier.
+// Reading alone: unpacks Btn.ini and the background into a private workspace, reads Btn.ini and checks the
+// menu, then hands the menu and the workspace that holds its background to `lu`. Throws as
+// convertirFichier.
 void examinerFichier(const QString &fichierQmb, const Reglages &reglages,
                      const std::function<void(const Menu &menu, const QString &dossierTravail)> &lu = {});

@@ -146,10 +146,13 @@ int apercu(const Options &options, const Reglages &reglages, const Sorties &sort
         // A thumbnail goes to standard output: there is no file there to protect.
         if (options.png != QStringLiteral("-"))
             verifierCibleApercu(options.arguments.constFirst(), options.png, reglages.forcer);
-        examinerFichier(
-            options.arguments.constFirst(), reglages, [&](const Menu &menu, const QString &dossierTravail) {
-                ecrireApercuParModule(dossierTravail, menu, reglages.facteurs, options.png, options.taille);
-            });
+        QByteArray png;
+        examinerFichier(options.arguments.constFirst(), reglages,
+                        [&](const Menu &menu, const QString &dossierTravail) {
+                            png = dessinerApercuParModule(dossierTravail, menu, reglages.facteurs,
+                                                          options.taille, !options.vignette);
+                        });
+        ecrireApercu(options.png, png, reglages.forcer);
         return 0;
     } catch (const Interruption &) {
         throw;

@@ -21,7 +21,7 @@ QString convertir(const HoteConversion &hote, const QString &CheminFichierQMB, Q
     desarchiveur->setCheminArchive(CheminFichierQMB);
     desarchiveur->setRepDestination(repTravail);
     desarchiveur->setRemplacerExistants(false);
-    QString filtre, liste;
+    QString filtre = hote.entrees, liste;
     if (const int resultat = desarchiveur->Extraire(filtre, liste); resultat != 0)
         throw ErreurDesarchivage(resultat, desarchiveur->TexteErreur());
 

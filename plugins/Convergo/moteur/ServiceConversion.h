@@ -35,6 +35,8 @@ struct HoteConversion
     EspaceTravail &espace;
     // Runs the conversion and returns the project file's path; throws Erreur.
     std::function<QString(const TravailConversion &travail)> executer;
+    // The entries to expand, as the unpacking component's wildcard pattern; empty: all of them.
+    QString entrees = {};
 };
 
 // A whole conversion: workspace, unpacking, run, cleaning on every path. Returns the project file's path;

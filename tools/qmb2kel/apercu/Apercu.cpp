@@ -6,17 +6,13 @@
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
-#include "fichiers/EcritureAtomique.h"
 #include "fichiers/FichiersConnus.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPainter>
 
 #include <array>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace {
 
@@ -64,15 +60,19 @@ struct Fond
 };
 
 // A picture far larger than the preview is decoded at 1/2, 1/4 or 1/8 of its size, as long as that stays
-// at least as large as the preview, so that the smoothing that ends the scaling still has pixels to average.
+// at least four times as large as the preview: the reduced transform rings at sharp edges, which the
+// smoothing that ends the scaling averages away only over that many pixels. Qt smooths by area in 32-bit
+// pixels alone.
+constexpr int MargeReduction = 4;
+
 Fond lireFond(const QString &chemin, int taille)
 {
     DecodeurJpeg decodeur(chemin);
     const QSize entiere = decodeur.taille();
     const QSize apercu = tailleApercu(entiere, taille);
     const auto assez = [&](int d) {
-        return (entiere.width() + d - 1) / d >= apercu.width() &&
-               (entiere.height() + d - 1) / d >= apercu.height();
+        return (entiere.width() + d - 1) / d >= MargeReduction * apercu.width() &&
+               (entiere.height() + d - 1) / d >= MargeReduction * apercu.height();
     };
     int diviseur = 1;
     while (diviseur < 8 && assez(diviseur * 2))
@@ -88,30 +88,19 @@ Fond lireFond(const QString &chemin, int taille)
         std::memcpy(image.scanLine(y), decodeur.lire(), size_t(decodee.width()) * 3);
     decodeur.terminer();
     if (decodee != apercu)
-        image = image.scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.convertToFormat(QImage::Format_RGB32)
+                    .scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return {image, entiere};
 }
 
-// Written whole or not at all: a file through a temporary one, standard output once encoded.
-void ecrirePng(const QImage &apercu, const QString &fichierPng)
+QByteArray encoderPng(const QImage &image)
 {
-    const auto echec = [&](const QString &raison) {
-        return Erreur(
-            Echec::AccesChemin,
-            QStringLiteral("L'aperçu %1 ne peut pas être écrit : %2.").arg(citer(fichierPng), raison));
-    };
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    if (!apercu.save(&tampon, "PNG"))
-        throw echec(QStringLiteral("codage PNG impossible"));
-    // By the name's bytes, as every file the user names.
-    if (fichierPng != QStringLiteral("-"))
-        return ecrireAtomiquement(fichierPng, octets);
-    QFile sortie;
-    if (!sortie.open(STDOUT_FILENO, QIODevice::WriteOnly) || sortie.write(octets) != octets.size() ||
-        !sortie.flush())
-        throw echec(sortie.errorString());
+    if (!image.save(&tampon, "PNG"))
+        throw Erreur(Echec::AccesChemin, QStringLiteral("L'aperçu ne peut pas être codé en PNG."));
+    return octets;
 }
 
 } // namespace
@@ -143,8 +132,8 @@ QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran 
     return apercu;
 }
 
-void ecrireApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                  const QString &fichierPng, int taille)
+QByteArray pngApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
+                     int taille, bool cadres)
 {
     const QString chemin = FichiersConnus(dossierTravail).chemin(NomsConnus::ImageNormale);
     if (chemin.isEmpty())
@@ -152,7 +141,8 @@ void ecrireApercu(const QString &dossierTravail, const Menu &menu, const Facteur
             Echec::FichierIntrouvable,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     const Fond fond = lireFond(chemin, taille);
-    QImage apercu = dessinerApercu(fond.image, menu, facteurs, fond.entiere);
+    QImage apercu = cadres ? dessinerApercu(fond.image, menu, facteurs, fond.entiere)
+                           : fond.image.convertToFormat(QImage::Format_RGB32);
     apercu.setText(QString::fromLatin1(CleApercu), QString::fromLatin1(ValeurApercu));
-    ecrirePng(apercu, fichierPng);
+    return encoderPng(apercu);
 }

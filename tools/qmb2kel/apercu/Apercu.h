@@ -3,6 +3,7 @@
 #include "InfoBouton.h"
 #include "ecran/FacteursEcran.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -12,7 +13,8 @@
 // scaled from it; the buttons follow.
 QImage dessinerApercu(const QImage &fond, const Menu &menu, const FacteursEcran &facteurs, QSize image = {});
 
-// The same for an unpacked menu, fitted within taille × taille pixels when taille is above 0, written whole
-// or not at all as a PNG file, or to standard output for "-". Throws Erreur.
-void ecrireApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
-                  const QString &fichierPng, int taille);
+// The picture of an unpacked menu as PNG bytes marked as ours, fitted within taille × taille pixels when
+// taille is above 0: the menu as it shows (its background), or with `cadres` each button's frame and
+// number over it. Throws Erreur.
+QByteArray pngApercu(const QString &dossierTravail, const Menu &menu, const FacteursEcran &facteurs,
+                     int taille, bool cadres);

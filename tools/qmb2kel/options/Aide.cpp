@@ -66,7 +66,7 @@ QString texteAide(int processeurs)
     return QStringLiteral("Utilisation : qmb2kel [OPTION]... FICHIER.qmb DOSSIER\n"
                           "         ou : qmb2kel [OPTION]... -o PARENT [-r] FICHIER.qmb|DOSSIER...\n"
                           "         ou : qmb2kel --verifier [-o PARENT] [OPTION]... FICHIER.qmb|DOSSIER...\n"
-                          "         ou : qmb2kel --apercu FICHIER.png|- [--taille N] FICHIER.qmb\n"
+                          "         ou : qmb2kel --apercu|--vignette FICHIER.png|- [--taille N] FICHIER.qmb\n"
                           "Convertit des menus .qmb en projets KEL.\n"
                           "\n"
                           "Sans -o, convertit FICHIER.qmb dans DOSSIER (créé s'il n'existe pas) et écrit\n"

@@ -55,6 +55,11 @@ void appliquer(const OptionLue &lue, Options &options, std::optional<int> &tache
         break;
     case Cle::Apercu:
         options.png = lue.valeur;
+        options.vignette = false;
+        break;
+    case Cle::Vignette:
+        options.png = lue.valeur;
+        options.vignette = true;
         break;
     case Cle::Taille:
         options.taille = borne(lue, 1, 4096);
@@ -101,21 +106,24 @@ Options lireOptions(const QStringList &arguments, int processeurs)
     };
     const bool verifier = options.mode == Options::Mode::Verifier;
     if (!options.png.isEmpty()) {
+        const QString image = options.vignette ? QStringLiteral("--vignette") : QStringLiteral("--apercu");
+        if (donnee(Cle::Apercu) && donnee(Cle::Vignette))
+            throw ensemble(QStringLiteral("--apercu"), QStringLiteral("--vignette"));
         if (verifier)
-            throw ensemble(QStringLiteral("--apercu"), QStringLiteral("--verifier"));
+            throw ensemble(image, QStringLiteral("--verifier"));
         for (const auto &[cle, nom] : {std::pair{Cle::Sortie, "-o"},
                                        {Cle::Recursif, "-r"},
                                        {Cle::Rapport, "--rapport"},
                                        {Cle::Nul, "-0"}})
             if (donnee(cle))
-                throw ensemble(QStringLiteral("--apercu"), QString::fromLatin1(nom));
+                throw ensemble(image, QString::fromLatin1(nom));
         if (options.arguments.size() != 1)
-            throw UsageIncorrect(QStringLiteral("--apercu attend un seul menu"));
+            throw UsageIncorrect(QStringLiteral("%1 attend un seul menu").arg(image));
         options.mode = Options::Mode::Apercu;
         return options;
     }
     if (donnee(Cle::Taille))
-        throw UsageIncorrect(QStringLiteral("--taille demande --apercu"));
+        throw UsageIncorrect(QStringLiteral("--taille demande --apercu ou --vignette"));
     if (options.arguments.isEmpty())
         throw UsageIncorrect(QStringLiteral("aucun menu n'est donné"));
     if (options.lot())

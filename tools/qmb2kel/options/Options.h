@@ -20,8 +20,10 @@ struct Options
     Mode mode = Mode::Convertir;
     // The menus, or folders of menus with -r; without -o, the single menu and its project folder.
     QStringList arguments;
-    QString parent;  // -o, empty when not given
-    QString png;     // --apercu; "-" for standard output
+    QString parent; // -o, empty when not given
+    QString png;    // --apercu or --vignette; "-" for standard output
+    // --vignette: the menu as it shows, for file managers; --apercu adds each button's frame and number.
+    bool vignette = false;
     int taille = 0;  // --taille: the preview fits within taille × taille pixels; 0 keeps the picture's size
     QString rapport; // --rapport, empty when not given
     bool forcer = false;

@@ -18,6 +18,7 @@ enum class Cle
     Rapport,
     Verifier,
     Apercu,
+    Vignette,
     Taille,
     Ppp,
     Aide,
