@@ -2,7 +2,7 @@
 
 #include "Citation.h"
 
-#include "fichiers/NomsLocaux.h"
+#include "octets/NomsOctets.h"
 
 // Through the bytes the name stands for, so that the helper that links no Qt shows a name the same way.
 QString visible(const QString &texte)

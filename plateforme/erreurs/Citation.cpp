@@ -1,6 +1,6 @@
 #include "Citation.h"
 
-#include "fichiers/Utf8.h"
+#include "octets/Utf8.h"
 
 #include <cstdio>
 

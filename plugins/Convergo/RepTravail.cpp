@@ -1,6 +1,6 @@
 #include "RepTravail.h"
 
-#include "fichiers/DossierDeLaSeconde.h"
+#include "temporaire/DossierDeLaSeconde.h"
 #include "temporaire/DossierTemporaire.h"
 
 #include <cerrno>

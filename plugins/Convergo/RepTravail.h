@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ServiceConversion.h"
-#include "fichiers/DossierDeLaSeconde.h"
 #include "fichiers/DossierTenu.h"
+#include "temporaire/DossierDeLaSeconde.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 
 #include "composants/Fabrique.h"
 #include "erreurs/CausesSysteme.h"
-#include "fichiers/DossierDeLaSeconde.h"
 #include "fichiers/NomsLocaux.h"
 #include "lib_tKEL.h"
+#include "temporaire/DossierDeLaSeconde.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "Refus.h"
 #include "erreurs/Citation.h"
-#include "fichiers/Utf8.h"
+#include "octets/Utf8.h"
 #include "pagecode/Cp1252.h"
 
 #include <algorithm>

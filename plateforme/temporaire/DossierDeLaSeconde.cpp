@@ -1,6 +1,6 @@
 #include "DossierDeLaSeconde.h"
 
-#include "temporaire/DossierTemporaire.h"
+#include "DossierTemporaire.h"
 
 #include <QTime>
 
