@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <utility>
 
 namespace {
 
@@ -52,6 +51,25 @@ private:
     QString m_texte;
 };
 
+// What the menu may hold that the project takes a copy of, under the name KEL expects, and the status
+// shown while it is copied; the background first.
+struct Copie
+{
+    const QString &source;
+    const QString &nom;
+    const char *etat;
+};
+const Copie Fond{NomsConnus::ImageNormale, NomsConnus::CopieFond, "Copie de l'image de fond..."};
+const Copie Icone{NomsConnus::Icone, NomsConnus::CopieIcone, "Icone..."};
+const Copie Musique{NomsConnus::Musique, NomsConnus::CopieMusique, "Musique de fond..."};
+const Copie Filtre{NomsConnus::Filtre, NomsConnus::CopieFiltre, "Filtre transparence..."};
+const Copie *const Copies[] = {&Fond, &Icone, &Musique, &Filtre};
+
+QString cheminProjet(const QString &repSortie, const Menu &menu)
+{
+    return repSortie + menu.Titre + QStringLiteral(".kel");
+}
+
 } // namespace
 
 QString EcrivainProjet::verifier(const Menu &menu, const FichiersConnus &espace, const QString &repSortie)
@@ -63,19 +81,16 @@ QString EcrivainProjet::verifier(const Menu &menu, const FichiersConnus &espace,
             QStringLiteral("L'image de fond %1 manque dans l'archive.").arg(citer(NomsConnus::ImageNormale)));
     m_images.taille(fond);
     verifierTitre(menu.Titre);
-    m_cheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
+    m_cheminProjet = cheminProjet(repSortie, menu);
     return m_cheminProjet;
 }
 
 void EcrivainProjet::ajouterCibles(const FichiersConnus &espace, const QString &repSortie,
                                    std::vector<Livraison::Cible> &cibles) const
 {
-    for (const auto &[source, copie] : {std::pair{NomsConnus::ImageNormale, NomsConnus::CopieFond},
-                                        std::pair{NomsConnus::Icone, NomsConnus::CopieIcone},
-                                        std::pair{NomsConnus::Musique, NomsConnus::CopieMusique},
-                                        std::pair{NomsConnus::Filtre, NomsConnus::CopieFiltre}})
-        if (const QString chemin = espace.chemin(source); !chemin.isEmpty())
-            cibles.push_back({repSortie + copie, QFileInfo(chemin).size()});
+    for (const Copie *copie : Copies)
+        if (const QString chemin = espace.chemin(copie->source); !chemin.isEmpty())
+            cibles.push_back({repSortie + copie->nom, QFileInfo(chemin).size()});
     // Its lines are a few kilobytes: 101 buttons of 12 lines of a few bytes.
     constexpr qint64 TailleProjet = qint64(64) << 10;
     cibles.push_back({m_cheminProjet, TailleProjet});
@@ -84,11 +99,16 @@ void EcrivainProjet::ajouterCibles(const FichiersConnus &espace, const QString &
 void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, const QString &repSortie,
                             QString &CheminProjet, Livraison &livraison)
 {
-    m_statut.mess(QStringLiteral("Copie de l'image de fond..."));
-    const QString fond = espace.chemin(NomsConnus::ImageNormale);
-    livraison.copier(repSortie + NomsConnus::CopieFond, fond);
-
-    CheminProjet = repSortie + menu.Titre + QStringLiteral(".kel");
+    // Whether the menu has it and it was copied.
+    const auto copier = [&](const Copie &copie) {
+        m_statut.mess(QString::fromUtf8(copie.etat));
+        const QString source = espace.chemin(copie.source);
+        if (!source.isEmpty())
+            livraison.copier(repSortie + copie.nom, source);
+        return !source.isEmpty();
+    };
+    copier(Fond);
+    CheminProjet = cheminProjet(repSortie, menu);
 
     Lignes kel;
     kel << QStringLiteral("[Format]") << QStringLiteral("Editeur=Convertisseur QMB --> KEL")
@@ -97,10 +117,10 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
                .arg(Version::Mineure)
                .arg(Version::Revision)
         << QStringLiteral("Fichier=1.1") << QStringLiteral("[Auteur]") << menu.Auteur << menu.Mail
-        << menu.Page << QString() << QStringLiteral("[Général]") << NomsConnus::CopieFond;
+        << menu.Page << QString() << QStringLiteral("[Général]") << Fond.nom;
 
     // The outer size of a conversion window whose inside is exactly the background picture.
-    const QSize image = m_images.taille(fond);
+    const QSize image = m_images.taille(espace.chemin(Fond.source));
     const float h = m_facteurs.horizontal;
     const float v = m_facteurs.vertical;
     const float exterieurLargeur =
@@ -115,27 +135,11 @@ void EcrivainProjet::ecrire(const Menu &menu, const FichiersConnus &espace, cons
                        m_separateur)
         << QStringLiteral("1");
 
-    m_statut.mess(QStringLiteral("Icone..."));
-    if (const QString icone = espace.chemin(NomsConnus::Icone); !icone.isEmpty()) {
-        livraison.copier(repSortie + NomsConnus::CopieIcone, icone);
-        kel << NomsConnus::CopieIcone;
-    } else {
-        kel << QStringLiteral("(pas d'icone pour ce menu)");
-    }
-    kel << QStringLiteral("'vide");
-
-    m_statut.mess(QStringLiteral("Musique de fond..."));
-    if (const QString musique = espace.chemin(NomsConnus::Musique); !musique.isEmpty()) {
-        livraison.copier(repSortie + NomsConnus::CopieMusique, musique);
-        kel << NomsConnus::CopieMusique;
-    } else {
-        kel << QString();
-    }
-
-    m_statut.mess(QStringLiteral("Filtre transparence..."));
-    if (const QString filtre = espace.chemin(NomsConnus::Filtre); !filtre.isEmpty()) {
-        livraison.copier(repSortie + NomsConnus::CopieFiltre, filtre);
-        kel << QStringLiteral("[Autre]") << NomsConnus::CopieFiltre << QString();
+    kel << (copier(Icone) ? Icone.nom : QStringLiteral("(pas d'icone pour ce menu)"))
+        << QStringLiteral("'vide");
+    kel << (copier(Musique) ? Musique.nom : QString());
+    if (copier(Filtre)) {
+        kel << QStringLiteral("[Autre]") << Filtre.nom << QString();
         for (int n = 3; n <= 15; ++n)
             kel << QStringLiteral("'vide%1").arg(n);
     }
