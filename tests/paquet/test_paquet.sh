@@ -13,19 +13,18 @@ cpack --config "$construction/CPackConfig.cmake" -B "$travail/cpack" >"$travail/
 paquet=$(echo "$travail"/cpack/passerel_*.deb)
 # With passerel-kde where Dolphin's plugin is built.
 paquets=("$travail"/cpack/*.deb)
-# Debian's own checker: its errors fail, its warnings are shown.
-lintian --fail-on error "${paquets[@]}" >"$travail/lintian.log" 2>&1 || {
+# Debian's own checker, run once: its errors fail, its warnings are shown. Programs that read untrusted files
+# are built hardened: none of its hardening tags, pedantic ones included, unless in a sanitizer build, which
+# leaves the fortified calls out on purpose. Only its tag lines count: as root it also warns, on standard
+# error, that it runs as root.
+lintian --fail-on error --display-level '>=pedantic' "${paquets[@]}" >"$travail/lintian.log" 2>&1 || {
     cat "$travail/lintian.log" >&2
     exit 1
 }
-# Programs that read untrusted files are built hardened: none of lintian's hardening tags, pedantic ones
-# included.
-# Only its tag lines count: as root it also warns, on standard error, that it runs as root. A sanitizer build
-# leaves the fortified calls out on purpose.
 durcissement=""
-grep -q '^PASSEREL_SANITIZE:BOOL=ON$' "$construction/CMakeCache.txt" || durcissement=$(lintian --display-level '>=pedantic' \
-    --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro "${paquets[@]}" 2>/dev/null |
-    grep -E '^[EWIPXO]: ' || true)
+grep -q '^PASSEREL_SANITIZE:BOOL=ON$' "$construction/CMakeCache.txt" ||
+    durcissement=$(grep -E '^[EWIPXO]: [^ ]+: (hardening-no-bindnow|hardening-no-fortify-functions|hardening-no-pie|hardening-no-relro)( |$)' \
+        "$travail/lintian.log" || true)
 [ -z "$durcissement" ] || {
     echo "$durcissement" >&2
     exit 1
