@@ -4,6 +4,8 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# WERROR=ON: warnings are errors, as in CI.
+WERROR ?= OFF
 # Rebuilds in another clone or build folder reuse what ccache already compiled, when it is installed.
 LANCEUR := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
@@ -15,13 +17,13 @@ deps:
 	@./scripts/installer-dependances.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_WERROR=$(WERROR) $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Only what the sample's conversion needs: the converter, its helpers and the sample, no test program.
 demo:
 	@./scripts/installer-dependances.sh demo
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_WERROR=$(WERROR) $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS) --target contenu-demo
 	@echo "Conversion de $(BUILD)/examples/Accueil.qmb :"
 	@$(BUILD)/bin/qmb2kel $(BUILD)/examples/Accueil.qmb $(BUILD)/demo/Accueil
@@ -35,7 +37,7 @@ clean:
 # make package: the Debian package of everything installed, into $(BUILD)/passerel_<version>_<arch>.deb;
 # builds what the package holds, not the tests.
 package: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LANCEUR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_WERROR=$(WERROR) $(LANCEUR)
 	cmake --build $(BUILD) -j$(JOBS) --target contenu-paquet
 	cd $(BUILD) && cpack
 
@@ -48,7 +50,7 @@ FUZZ_SECONDS ?= 180
 
 fuzz:
 	@./scripts/installer-dependances.sh fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DPASSEREL_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DPASSEREL_FUZZ=ON -DPASSEREL_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-cibles
 	./scripts/lancer-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -58,7 +60,7 @@ fuzz:
 SANITIZE_BUILD ?= build-sanitize
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_SANITIZE=ON $(LANCEUR)
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSEREL_SANITIZE=ON -DPASSEREL_WERROR=$(WERROR) $(LANCEUR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS)
