@@ -24,9 +24,9 @@ QString RepTempExe()
 
 namespace {
 
-void creerDossier(const QString &chemin, Acces acces)
+void creerDossier(const QString &chemin, Dossier role)
 {
-    if (::mkdir(octetsDuNom(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
+    if (::mkdir(octetsDuNom(chemin).constData(), role == Dossier::Temporaire ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
     // A missing or closed parent is named, not the folder that was to be made in it.
@@ -85,9 +85,9 @@ QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
 
 } // namespace
 
-QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces)
+QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Dossier role)
 {
-    creerDossier(dossier, acces);
+    creerDossier(dossier, role);
     return convertirAvecConvergo(fichierQmb, dossier);
 }
 

@@ -1,0 +1,83 @@
+#include "PanneauDossiers.h"
+
+#include "BoiteMessage.h"
+#include "ListeDossiers.h"
+#include "ListeLecteurs.h"
+#include "Placement.h"
+#include "erreurs/CausesSysteme.h"
+#include "fichiers/NomsLocaux.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QThread>
+
+#include <cerrno>
+#include <cmath>
+
+namespace Passerel {
+
+namespace {
+
+constexpr unsigned long PauseDuGlissementMs = 10;
+
+} // namespace
+
+PanneauDossiers::PanneauDossiers(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    Drive1 = placer(new ListeLecteurs(this), "Drive1", 120, 120, 2175, 315);
+    Dir1 = placer(new ListeDossiers(this), "Dir1", 120, 480, 2175, 2115);
+    Command7 = placer(bouton(this, QStringLiteral("Valider")), "Command7", 1560, 2640, 735, 255);
+    Dir1->setChemin(cheminAbsolu(QStringLiteral(".")));
+
+    connect(Command7, &QPushButton::clicked, this, &PanneauDossiers::Command7_Click);
+    connect(Drive1, &QComboBox::activated, this, &PanneauDossiers::Drive1_Change);
+}
+
+void PanneauDossiers::ouvrirEnGlissant()
+{
+    const FacteursEcran f = FacteursEcran::courants();
+    const auto largeurTwips = static_cast<qint16>(std::lround(width() * f.horizontal));
+    // Folders made or removed since the panel last showed appear now.
+    Dir1->setChemin(Dir1->chemin());
+    resize(0, height());
+    show();
+    const auto pas = static_cast<qint16>(std::lround(4 * f.horizontal));
+    for (int largeur = 1; largeur <= largeurTwips; largeur += pas) {
+        resize(f.pixelsX(static_cast<float>(largeur)), height());
+        QCoreApplication::processEvents();
+        if (!window()->isVisible())
+            return;
+        QThread::msleep(PauseDuGlissementMs);
+    }
+    resize(f.pixelsX(largeurTwips), height());
+}
+
+bool PanneauDossiers::fermerListeDesLecteurs()
+{
+    if (!Drive1->view()->isVisible())
+        return false;
+    Drive1->hidePopup();
+    return true;
+}
+
+void PanneauDossiers::Command7_Click()
+{
+    emit choisi(Dir1->chemin());
+    hide();
+}
+
+void PanneauDossiers::Drive1_Change()
+{
+    if (Dir1->setChemin(Drive1->racine()))
+        return;
+    // A volume gone since the list was read, or one the user may not open.
+    const QString racine = Drive1->racine();
+    const Erreur erreur =
+        erreurSysteme(estDossier(racine) ? EACCES : ENOMEDIUM, QStringLiteral("En ouvrant"), racine);
+    BoiteMessage::montrer(demandeErreurLecteur(erreur, window()));
+}
+
+} // namespace Passerel
