@@ -7,6 +7,7 @@
 #include "Essai.h"
 #include "Form1.h"
 #include "ListeDossiers.h"
+#include "PanneauDossiers.h"
 #include "ecran/FacteursEcran.h"
 #include "fichiers/NomsLocaux.h"
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         FacteursEcran::imposer(FacteursEcran{15, 15});
+        Passerel::PanneauDossiers::installerPause([](std::chrono::milliseconds) {});
         m_qmb = m_bac.filePath(QStringLiteral("menus à convertir/Menu d'accueil.qmb"));
         QVERIFY(QDir().mkpath(QFileInfo(m_qmb).path()));
         ecrireMenu(m_qmb);

@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "ListeDossiers.h"
 #include "ListeLecteurs.h"
+#include "PanneauDossiers.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QAbstractItemView>
@@ -58,6 +59,8 @@ class TestPasserelFenetre : public QObject
 
     QTemporaryDir m_bac;
     std::unique_ptr<BoiteEnregistree> m_boite;
+    // The pauses the slides asked for, made at once.
+    QList<std::chrono::milliseconds> m_pauses;
 
     std::unique_ptr<Passerel::Form1> ouvrir()
     {
@@ -79,11 +82,15 @@ private Q_SLOTS:
     {
         ecrireReglagesKEL(m_bac.filePath(QStringLiteral("absent/")), QStringLiteral("kel"));
         m_boite = std::make_unique<BoiteEnregistree>();
+        m_pauses.clear();
+        Passerel::PanneauDossiers::installerPause(
+            [this](std::chrono::milliseconds duree) { m_pauses.append(duree); });
     }
     void cleanup()
     {
         m_boite.reset();
         DialogueFichier::installer({});
+        Passerel::PanneauDossiers::installerPause({});
     }
 
     void disposition()
@@ -301,7 +308,8 @@ private Q_SLOTS:
         }
     }
 
-    // At 96 dpi the panel opens 4 pixels at a time up to its width of 2415 twips.
+    // At 96 dpi the panel opens in 41 steps of 60 twips (4 pixels), each followed by a pause of 10 ms, up
+    // to its width of 2415 twips.
     void glissementDuPanneau()
     {
         const auto fenetre = ouvrir();
@@ -314,6 +322,7 @@ private Q_SLOTS:
             attendues.append(pixels);
         attendues.append(161);
         QCOMPARE(largeurs.valeurs, attendues);
+        QCOMPARE(m_pauses, QList<std::chrono::milliseconds>(41, std::chrono::milliseconds(10)));
         QVERIFY(panneau->isVisible());
     }
 

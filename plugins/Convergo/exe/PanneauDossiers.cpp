@@ -19,7 +19,21 @@ namespace Passerel {
 
 namespace {
 
-constexpr unsigned long PauseDuGlissementMs = 10;
+constexpr std::chrono::milliseconds PauseDuGlissement{10};
+
+PanneauDossiers::Pause &pauseInstallee()
+{
+    static PanneauDossiers::Pause pause;
+    return pause;
+}
+
+void marquerUnePause()
+{
+    if (const PanneauDossiers::Pause &pause = pauseInstallee())
+        pause(PauseDuGlissement);
+    else
+        QThread::msleep(static_cast<unsigned long>(PauseDuGlissement.count()));
+}
 
 } // namespace
 
@@ -36,6 +50,11 @@ PanneauDossiers::PanneauDossiers(QWidget *parent) : QFrame(parent)
     connect(Drive1, &QComboBox::activated, this, &PanneauDossiers::Drive1_Change);
 }
 
+void PanneauDossiers::installerPause(Pause pause)
+{
+    pauseInstallee() = std::move(pause);
+}
+
 void PanneauDossiers::ouvrirEnGlissant()
 {
     const FacteursEcran f = FacteursEcran::courants();
@@ -50,7 +69,7 @@ void PanneauDossiers::ouvrirEnGlissant()
         QCoreApplication::processEvents();
         if (!window()->isVisible())
             return;
-        QThread::msleep(PauseDuGlissementMs);
+        marquerUnePause();
     }
     resize(f.pixelsX(largeurTwips), height());
 }

@@ -2,6 +2,9 @@
 
 #include <QFrame>
 
+#include <chrono>
+#include <functional>
+
 class ListeDossiers;
 class ListeLecteurs;
 class QPushButton;
@@ -23,6 +26,11 @@ public:
     void ouvrirEnGlissant();
     // Closes the drive list if it is open, and says whether it was.
     bool fermerListeDesLecteurs();
+
+    // What pauses between two steps of the slide: 10 ms of sleep, which paces the slide as the design
+    // does. Tests count the pauses instead of waiting; an empty function puts the sleep back.
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    static void installerPause(Pause pause);
 
 signals:
     // The folder list's current folder, without a final "/" unless it is the root.
