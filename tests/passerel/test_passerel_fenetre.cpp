@@ -90,6 +90,7 @@ private Q_SLOTS:
     {
         m_boite.reset();
         DialogueFichier::installer({});
+        ListeLecteurs::installerTable({});
         Passerel::PanneauDossiers::installerPause({});
     }
 
@@ -391,6 +392,65 @@ private Q_SLOTS:
                               .toImage());
         }
         QVERIFY(lignes[0] != lignes[1]);
+    }
+
+    // The drive list is read again each time it opens; the root is always there, even when the mount
+    // table shows nothing. A volume is written "root" or "root|label".
+    void listeDesLecteurs_data()
+    {
+        QTest::addColumn<QStringList>("avant");  // the mount table when the window opens
+        QTest::addColumn<QString>("choisi");     // the volume then chosen; empty: none
+        QTest::addColumn<QStringList>("apres");  // the mount table when the list opens
+        QTest::addColumn<QStringList>("lignes"); // the list, open
+        QTest::addColumn<QString>("courant");
+        const QString ici = QDir::currentPath();
+        const QString cle = QStringLiteral("/media/clé");
+        QTest::newRow("table vide") << QStringList() << QString() << QStringList() << QStringList{u"/"_qs}
+                                    << u"/"_qs;
+        QTest::newRow("racine absente de la table")
+            << QStringList{u"/boot"_qs} << QString() << QStringList{u"/boot"_qs}
+            << QStringList{u"/"_qs, u"/boot"_qs} << u"/"_qs;
+        QTest::newRow("volume du dossier courant")
+            << QStringList{u"/"_qs, ici} << QString() << QStringList{u"/"_qs, ici}
+            << QStringList{u"/"_qs, ici} << ici;
+        QTest::newRow("volume monté entre-temps")
+            << QStringList{u"/"_qs} << QString() << QStringList{u"/"_qs, cle + u"|CLÉ"_qs}
+            << QStringList{u"/"_qs, cle + u" [CLÉ]"_qs} << u"/"_qs;
+        QTest::newRow("volume choisi, toujours là")
+            << QStringList{u"/"_qs, cle} << cle << QStringList{u"/"_qs, u"/media/autre"_qs, cle}
+            << QStringList{u"/"_qs, u"/media/autre"_qs, cle} << cle;
+        QTest::newRow("volume choisi, démonté depuis")
+            << QStringList{u"/"_qs, cle} << cle << QStringList{u"/"_qs} << QStringList{u"/"_qs} << u"/"_qs;
+    }
+    void listeDesLecteurs()
+    {
+        QFETCH(QStringList, avant);
+        QFETCH(QString, choisi);
+        QFETCH(QStringList, apres);
+        QFETCH(QStringList, lignes);
+        QFETCH(QString, courant);
+        QStringList montes = avant;
+        ListeLecteurs::installerTable([&montes] {
+            QList<ListeLecteurs::Volume> volumes;
+            for (const QString &volume : montes)
+                volumes.append({volume.section(u'|', 0, 0), volume.section(u'|', 1)});
+            return volumes;
+        });
+        const auto fenetre = ouvrir();
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        auto *lecteurs = controle<ListeLecteurs>(*fenetre, "Drive1");
+        if (!choisi.isEmpty())
+            lecteurs->setCurrentIndex(lecteurs->findData(choisi));
+        montes = apres;
+
+        QTest::mouseClick(lecteurs, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(lecteurs->view()->window()));
+        QStringList vues;
+        for (int i = 0; i < lecteurs->count(); ++i)
+            vues.append(lecteurs->itemText(i));
+        QCOMPARE(vues, lignes);
+        QCOMPARE(lecteurs->racine(), courant);
+        lecteurs->hidePopup();
     }
 
     // Esc while the drive list is open closes the list and nothing else: the window stays with what was
