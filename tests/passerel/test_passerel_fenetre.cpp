@@ -1,6 +1,6 @@
-// Passerel's window as a user meets it: layout, KEL detection, focus and default button, browsing,
-// the folder panel, files dropped on it and the ways out. No conversion succeeds here: the components are not
-// registered.
+// Passerel's window as a user meets it: layout, KEL detection, focus and default button, the names a
+// screen reader says, browsing, the folder panel, files dropped on it and the ways out. No conversion
+// succeeds here: the components are not registered.
 
 #include "Banc.h"
 #include "DialogueFichier.h"
@@ -12,7 +12,9 @@
 #include "ecran/FacteursEcran.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +52,18 @@ protected:
         return QObject::eventFilter(objet, evenement);
     }
 };
+
+// The name a screen reader says: a drop-down list's is its label's, since under Linux its own is its
+// current item; the others' are their own.
+QString nomDit(QAccessibleInterface *accessible)
+{
+    if (accessible->role() != QAccessible::ComboBox)
+        return accessible->text(QAccessible::Name);
+    QStringList etiquettes;
+    for (const auto &[etiquette, relation] : accessible->relations(QAccessible::Label))
+        etiquettes.append(etiquette->text(QAccessible::Name));
+    return etiquettes.join(u' ');
+}
 
 } // namespace
 
@@ -145,6 +159,36 @@ private Q_SLOTS:
             QVERIFY2(controle<QWidget>(*fenetre, nom)->isEnabled(), nom);
     }
 
+    // What the accessibility layer gives a screen reader: every button, text box and list has a name of
+    // its own that says what it is for, and a description; the banner's pictures are named too.
+    void nomsAccessibles()
+    {
+        const auto fenetre = ouvrir();
+        QStringList noms;
+        for (QWidget *element : fenetre->findChildren<QWidget *>()) {
+            const bool controle = qobject_cast<QAbstractButton *>(element) ||
+                                  qobject_cast<QLineEdit *>(element) || qobject_cast<QComboBox *>(element) ||
+                                  qobject_cast<QAbstractItemView *>(element);
+            if (!controle && !element->objectName().startsWith(u"Image"_qs))
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(element);
+            QVERIFY(accessible);
+            const QString nom = nomDit(accessible);
+            const QString quoi = element->objectName() + u" : "_qs + nom;
+            QVERIFY2(nom.size() > 3 && nom != u"..."_qs, qPrintable(quoi));
+            QVERIFY2(!noms.contains(nom), qPrintable(quoi));
+            if (controle)
+                QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), qPrintable(quoi));
+            noms.append(nom);
+        }
+        // 7 buttons, 4 text boxes, the drive list and its popup, the folder list, 2 pictures.
+        QCOMPARE(noms.size(), 16);
+        QVERIFY(noms.contains(u"Chemin du fichier QMB à ouvrir avec KEL"_qs));
+        QVERIFY(noms.contains(u"Choisir le répertoire de sortie…"_qs));
+        QVERIFY(noms.contains(u"Lecteurs"_qs));
+        QVERIFY(noms.contains(u"Dossiers"_qs));
+    }
+
     void tabulationSansEffet_data()
     {
         QTest::addColumn<QByteArray>("texte");
@@ -163,6 +207,34 @@ private Q_SLOTS:
         }
     }
 
+    // At start the focus is in the first file box that can be used, whose button Enter presses: what is
+    // typed goes there without a click.
+    void focusAuDepart_data()
+    {
+        QTest::addColumn<bool>("kelDetecte");
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QByteArray>("bouton");
+        QTest::newRow("KEL détecté") << true << QByteArray("Text1") << QByteArray("Command5");
+        QTest::newRow("KEL absent") << false << QByteArray("Text2") << QByteArray("Command6");
+    }
+    void focusAuDepart()
+    {
+        QFETCH(bool, kelDetecte);
+        QFETCH(QByteArray, texte);
+        QFETCH(QByteArray, bouton);
+        if (!kelDetecte)
+            ecrireReglagesKEL({}, {});
+        const auto fenetre = ouvrir();
+        auto *champ = controle<QLineEdit>(*fenetre, texte.constData());
+        QCOMPARE(QApplication::focusWidget(), champ);
+        for (const char touche : QByteArray("/a.qmb"))
+            QTest::keyClick(fenetre->windowHandle(), touche);
+        QCOMPARE(champ->text(), QStringLiteral("/a.qmb"));
+        for (const QPushButton *b : fenetre->findChildren<QPushButton *>())
+            QVERIFY2(b->isDefault() == (b->objectName() == QLatin1String(bouton)),
+                     qPrintable(b->objectName()));
+    }
+
     void boutonParDefaut_data()
     {
         QTest::addColumn<QByteArray>("texte");
@@ -178,8 +250,6 @@ private Q_SLOTS:
         const auto fenetre = ouvrir();
         const QList<QPushButton *> boutons = fenetre->findChildren<QPushButton *>();
         QCOMPARE(boutons.size(), 7);
-        for (const QPushButton *b : boutons)
-            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
 
         // Whatever Enter sets off stays in the sandbox: the output folder is ours.
         controle<QLineEdit>(*fenetre, "Text3")->setText(m_bac.path());

@@ -94,6 +94,35 @@ void Disposition::disposer(QDialog *Form1)
     Picture2 = placer(new PanneauDossiers(Form1), "Picture2", 3000, 1275, 2415, 3015);
     Picture2->raise();
     Picture2->hide();
+
+    // Each label is its box's, for a screen reader's "labelled by".
+    Label2->setBuddy(Text1);
+    Label3->setBuddy(Text2);
+    Label4->setBuddy(Text3);
+    Label5->setBuddy(Text4);
+    decrire(Picture1, QStringLiteral("D'un menu QMB à un projet KEL"), {});
+    decrire(Image2, QStringLiteral("Menu QMB"), {});
+    decrire(Label1, QStringLiteral("devient"), {});
+    decrire(Image1, QStringLiteral("Projet KEL"), {});
+    decrire(Text1, QStringLiteral("Chemin du fichier QMB à ouvrir avec KEL"),
+            QStringLiteral("Le menu est converti dans un dossier temporaire, puis ouvert dans KEL."));
+    decrire(Command1, QStringLiteral("Choisir le fichier QMB à ouvrir avec KEL…"),
+            QStringLiteral("Ouvre la fenêtre de choix d'un fichier .qmb."));
+    decrire(Command5, QStringLiteral("Valider : convertir et ouvrir avec KEL"),
+            QStringLiteral("Convertit le menu dans un dossier temporaire et l'ouvre dans KEL."));
+    decrire(Text2, QStringLiteral("Chemin du fichier QMB à convertir"),
+            QStringLiteral("Le menu à convertir en projet KEL dans le répertoire de sortie."));
+    decrire(Command2, QStringLiteral("Choisir le fichier QMB à convertir…"),
+            QStringLiteral("Ouvre la fenêtre de choix d'un fichier .qmb."));
+    decrire(Text3, QStringLiteral("Répertoire de sortie"),
+            QStringLiteral("Le dossier dans lequel le dossier du projet est créé."));
+    decrire(Command3, QStringLiteral("Choisir le répertoire de sortie…"),
+            QStringLiteral("Ouvre le panneau des lecteurs et des dossiers."));
+    decrire(Text4, QStringLiteral("Nom du projet"),
+            QStringLiteral("Le nom du dossier du projet, créé dans le répertoire de sortie."));
+    decrire(Command6, QStringLiteral("Valider : convertir dans le répertoire de sortie"),
+            QStringLiteral("Crée le dossier du projet et y convertit le menu."));
+    decrire(Command4, QStringLiteral("Quitter"), QStringLiteral("Ferme Passerel."));
 }
 
 } // namespace Passerel

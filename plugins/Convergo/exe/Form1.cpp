@@ -57,6 +57,8 @@ void Form1::charger()
                                   static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command5)})
             controle->setEnabled(false);
     }
+    // Typing goes at once to the first file box that can be used, without a click first.
+    (m_cheminKEL.isEmpty() ? Text2 : Text1)->setFocus(Qt::OtherFocusReason);
 
     if (const QScreen *ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 
@@ -44,6 +45,23 @@ PanneauDossiers::PanneauDossiers(QWidget *parent) : QFrame(parent)
     Drive1 = placer(new ListeLecteurs(this), "Drive1", 120, 120, 2175, 315);
     Dir1 = placer(new ListeDossiers(this), "Dir1", 120, 480, 2175, 2115);
     Command7 = placer(bouton(this, QStringLiteral("Valider")), "Command7", 1560, 2640, 735, 255);
+    decrire(
+        this, QStringLiteral("Choix du répertoire de sortie"),
+        QStringLiteral("Un lecteur, puis un dossier ouvert dans la liste, devient le répertoire de sortie."));
+    decrire(Drive1, QStringLiteral("Lecteurs"),
+            QStringLiteral("Le lecteur dont la liste montre les dossiers."));
+    // Under Linux Qt names a drop-down list after its current item, as GTK does, and a screen reader says
+    // the label that points at it: the design shows none, so a hidden one names the drive list.
+    auto *nomDrive1 = new QLabel(Drive1->accessibleName(), this);
+    nomDrive1->setBuddy(Drive1);
+    nomDrive1->hide();
+    decrire(Drive1->view(), QStringLiteral("Liste des lecteurs"), QStringLiteral("Les volumes montés."));
+    decrire(
+        Dir1, QStringLiteral("Dossiers"),
+        QStringLiteral("Le dossier ouvert, puis ses sous-dossiers : un double-clic ou Entrée en ouvre un."));
+    decrire(Command7, QStringLiteral("Valider le dossier ouvert comme répertoire de sortie"),
+            QStringLiteral(
+                "Le dossier ouvert dans la liste devient le répertoire de sortie ; le panneau se ferme."));
     Dir1->setChemin(cheminAbsolu(QStringLiteral(".")));
 
     connect(Command7, &QPushButton::clicked, this, &PanneauDossiers::Command7_Click);

@@ -20,5 +20,9 @@ Controle *placer(Controle *controle, const char *nom, float gauche, float haut, 
     return controle;
 }
 
+// What a screen reader says of a control: what it is and what it is for. The design's captions stay
+// ("...", "Valider"); these texts are heard, not seen.
+void decrire(QWidget *controle, const QString &nom, const QString &description);
+
 // A button that Enter presses only while it is the window's default one.
 QPushButton *bouton(QWidget *parent, const QString &texte);
