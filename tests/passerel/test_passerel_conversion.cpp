@@ -226,7 +226,12 @@ private Q_SLOTS:
         const QString protege = m_bac.filePath(QStringLiteral("protégé"));
         QTest::newRow("dossier existant")
             << m_sorties << QString() << true << true << QString() << QStringLiteral("Erreur n°75")
-            << QStringLiteral("existe déjà") << true << QStringList{QStringLiteral("temoin")};
+            << QStringLiteral(
+                   "Le dossier du projet « %1/Échec dossier existant » existe déjà : c'est peut-être "
+                   "celui d'une conversion qui a échoué. Choisissez un autre nom de projet, ou "
+                   "supprimez ce dossier avant de valider à nouveau.")
+                   .arg(m_sorties)
+            << true << QStringList{QStringLiteral("temoin")};
         QTest::newRow("parent absent")
             << absent << QString() << false << true << QString() << QStringLiteral("Erreur n°76")
             << QStringLiteral("En créant un dossier dans « %1 » : il est introuvable.").arg(absent) << false

@@ -29,6 +29,13 @@ void creerDossier(const QString &chemin, Dossier role)
     if (::mkdir(octetsDuNom(chemin).constData(), role == Dossier::Temporaire ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
+    if (cause == EEXIST && role == Dossier::Projet)
+        throw Erreur(
+            echecDe(cause),
+            QStringLiteral("Le dossier du projet %1 existe déjà : c'est peut-être celui d'une conversion "
+                           "qui a échoué. Choisissez un autre nom de projet, ou supprimez ce dossier "
+                           "avant de valider à nouveau.")
+                .arg(citer(QDir::cleanPath(chemin))));
     // A missing or closed parent is named, not the folder that was to be made in it.
     const Echec echec = echecDe(cause);
     if (echec == Echec::CheminIntrouvable || echec == Echec::PermissionRefusee)

@@ -8,7 +8,8 @@
 QString RepTempExe();
 
 // What a folder made here is for. The temporary folder of "Ouvrir avec KEL" is the user's alone, like the
-// library's workspace.
+// library's workspace. A project folder that is there already may be the one an earlier try left: the
+// user is told so, and what to do.
 enum class Dossier
 {
     Projet,
