@@ -22,6 +22,8 @@ paquets+=(bubblewrap)
 # The window under a real window manager on a private X server (Openbox; xprop, wmctrl and xdotool read and
 # drive the desktop in a D-Bus session of its own).
 paquets+=(xvfb openbox x11-utils wmctrl xdotool dbus-daemon)
+# The window as a screen reader reads it: the accessibility bus and its Python client.
+paquets+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)
