@@ -42,8 +42,12 @@ for detection in avec sans; do
         rm -f "$XDG_CONFIG_HOME/KEL.ini"
         focus="Chemin du fichier QMB à convertir"
     fi
-    # Passerel's and the reader's output go to ours through 5 and 6; the buses' own complaints go nowhere.
-    dbus-run-session -- bash -c 'lire "$@" >&5 2>&6' _ "$passerel" "$focus" 5>&1 6>&2 >/dev/null 2>&1 ||
+    # Passerel's and the reader's output go to ours through 5 and 6; the buses' own complaints, only when
+    # the session fails.
+    if ! dbus-run-session -- bash -c 'lire "$@" >&5 2>&6' _ "$passerel" "$focus" 5>&1 6>&2 >/dev/null \
+        2>"$travail/bus"; then
+        grep -v '^dbus-daemon\[.*fd limit' "$travail/bus" >&2 || true
         echecs=$((echecs + 1))
+    fi
 done
 [ "$echecs" -eq 0 ]

@@ -14,12 +14,14 @@ trap 'kill $serveur 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$trav
 
 # A session bus that activates no service: a desktop's helpers (KDE's kglobalaccel) would outlive the
 # session, holding the test's output open; a manager asking for one is told at once that there is none.
+# Its socket is abstract, as the system's session bus makes it: a path under a deep build folder would be
+# too long for a socket.
 cat >"$travail/bus.conf" <<FIN
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=$travail</listen>
+  <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -61,10 +63,13 @@ for gestionnaire in "${gestionnaires[@]}"; do
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$travail/ecran" >/dev/null 2>&1 &
     serveur=$!
     for _ in $(seq 100); do [ -s "$travail/ecran" ] && break; sleep 0.05; done
-    # The program's output goes to ours through 5 and 6; the bus's own complaints go nowhere.
-    DISPLAY=":$(cat "$travail/ecran")" dbus-run-session --config-file="$travail/bus.conf" -- \
+    # The program's output goes to ours through 5 and 6; the bus's own complaints, only when it fails.
+    if ! DISPLAY=":$(cat "$travail/ecran")" dbus-run-session --config-file="$travail/bus.conf" -- \
         bash -c 'sous_gestionnaire "$@" >&5 2>&6' _ "$gestionnaire" "$travail/journal" "$@" \
-        5>&1 6>&2 >/dev/null 2>&1 || echecs=$((echecs + 1))
+        5>&1 6>&2 >/dev/null 2>"$travail/bus"; then
+        grep -v '^dbus-daemon\[.*fd limit' "$travail/bus" >&2 || true
+        echecs=$((echecs + 1))
+    fi
     kill "$serveur" 2>/dev/null || true
     wait "$serveur" 2>/dev/null || true
     serveur=""
