@@ -397,6 +397,37 @@ private Q_SLOTS:
         QVERIFY(panneau->isVisible());
     }
 
+    // Events run between the slide's steps. "Quitter" ends the program at once, the slide with it; the
+    // panel's "Valider" hides the panel, and the slide goes on widening it, hidden, to its end.
+    void clicPendantLeGlissement_data()
+    {
+        QTest::addColumn<QByteArray>("bouton");
+        QTest::addColumn<qsizetype>("pauses");
+        QTest::addColumn<bool>("fermee");
+        QTest::newRow("Quitter") << QByteArray("Command4") << qsizetype(3) << true;
+        QTest::newRow("Valider du panneau") << QByteArray("Command7") << qsizetype(41) << false;
+    }
+    void clicPendantLeGlissement()
+    {
+        QFETCH(QByteArray, bouton);
+        QFETCH(qsizetype, pauses);
+        QFETCH(bool, fermee);
+        const auto fenetre = ouvrir();
+        QSignalSpy fin(fenetre.get(), &QDialog::finished);
+        Passerel::PanneauDossiers::installerPause([&](std::chrono::milliseconds duree) {
+            m_pauses.append(duree);
+            if (m_pauses.size() == 3)
+                QTest::mouseClick(controle<QPushButton>(*fenetre, bouton.constData()), Qt::LeftButton);
+        });
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        QCOMPARE(m_pauses.size(), pauses);
+        QCOMPARE(fin.size(), fermee ? 1 : 0);
+        auto *panneau = controle<QWidget>(*fenetre, "Picture2");
+        QVERIFY(!panneau->isVisible());
+        // Closed, the window stops the slide at the step that saw it close: 4 steps of 4 pixels.
+        QCOMPARE(panneau->width(), fermee ? 12 : 161);
+    }
+
     void dossierChoisiDansLePanneau_data()
     {
         QTest::addColumn<QString>("depart");
