@@ -20,7 +20,7 @@
 #include <QThread>
 
 #include <functional>
-#include <memory>
+#include <utility>
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Passerel {
 
 const QString Disposition::Titre = QStringLiteral("Prise en charge du format QMB pour KEL II");

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QLineEdit;
-
 namespace Passerel {
 
 // The one window of Passerel. Controls keep their design names as object names, so that tests and
