@@ -19,14 +19,14 @@ paquets+=(dpkg-dev file desktop-file-utils appstream groff-base shared-mime-info
     lintian bash-completion)
 # The thumbnailer's check runs it once confined as GNOME confines thumbnailers.
 paquets+=(bubblewrap)
+# Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
+# the package recommends it.
+paquets+=(qt6-translations-l10n)
 # The window under a real window manager on a private X server (Openbox; xprop, wmctrl and xdotool read and
 # drive the desktop in a D-Bus session of its own).
 paquets+=(xvfb openbox x11-utils wmctrl xdotool dbus-daemon)
 # The window as a screen reader reads it: the accessibility bus and its Python client.
 paquets+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
-# Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
-# the package recommends it.
-paquets+=(qt6-translations-l10n)
 # liburing-dev: bench/vidange.cpp compares io_uring with the threads the flush uses.
 paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick liburing-dev)
 [ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
