@@ -4,6 +4,7 @@
 # With "bench", also the public tools the benchmark compares against (make bench only).
 # With "captures", also the private X server and the tools that take the README's pictures
 # (docs/captures/prendre.sh).
+# With "bureaux", also KWin and Mutter, under which the window's test then runs beside Openbox.
 # With "format", also clang-format (scripts/verifier-format.sh).
 # With "fuzz", also clang and its libFuzzer runtime (make fuzz only). make test-sanitize needs nothing more:
 # gcc's AddressSanitizer and UBSan runtimes come with build-essential.
@@ -36,11 +37,19 @@ paquets+=(extra-cmake-modules libkf5kio-dev qtbase5-dev)
 # Qt's own words (file dialog, Yes/No, command-line help) in French, for make gui, the tests and the pictures;
 # the package recommends it.
 paquets+=(qt6-translations-l10n)
+# The window under a real window manager on a private X server (Openbox; xprop, wmctrl and xdotool read and
+# drive the desktop in a D-Bus session of its own).
+paquets+=(xvfb openbox x11-utils wmctrl xdotool dbus-daemon)
+# The window as a screen reader reads it: the accessibility bus and its Python client.
+paquets+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 # liburing-dev: bench/vidange.cpp compares io_uring with the threads the flush uses.
 paquets_bench=(time hyperfine libarchive-tools libjpeg-turbo-progs imagemagick liburing-dev)
 [ "${1:-}" = "bench" ] && paquets+=("${paquets_bench[@]}")
 paquets_captures=(xvfb xdotool x11-apps x11-utils imagemagick)
 [ "${1:-}" = "captures" ] && paquets+=("${paquets_captures[@]}")
+# KWin with its Breeze frames, and Mutter.
+paquets_bureaux=(kwin-x11 kwin-style-breeze mutter)
+[ "${1:-}" = "bureaux" ] && paquets+=("${paquets_bureaux[@]}")
 paquets_fuzz=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "fuzz" ] && paquets+=("${paquets_fuzz[@]}")
 # With "format", the formatter CI checks the tree with.

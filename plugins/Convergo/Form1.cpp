@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "CadreOutil.h"
 #include "Conversion.h"
 #include "FenetreConversion.h"
 #include "TexteTravail.h"
@@ -21,18 +22,17 @@ namespace {
 constexpr std::chrono::milliseconds DelaiSansAffichage{1000};
 }
 
-// A title and nothing else: while it runs, the window that owns it takes no clicks, so a minimised
-// conversion window could not be brought back.
 namespace Convergo {
 
-Form1::Form1(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this))
+// Its frame is its own (CadreOutil): a caption and no button.
+Form1::Form1(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Conversion"));
     setModal(true);
     const FacteursEcran f = FacteursEcran::courants();
-    resize(f.pixelsX(FenetreConversion::LargeurInterieureTwips),
-           f.pixelsY(FenetreConversion::HauteurInterieureTwips));
+    auto *cadre = new CadreOutil(this, QSize(f.pixelsX(FenetreConversion::LargeurInterieureTwips),
+                                             f.pixelsY(FenetreConversion::HauteurInterieureTwips)));
+    Label1 = new QLabel(cadre->interieur());
     Label1->move(f.pixelsX(120), f.pixelsY(60));
     // The desktop's font may be taller than the line was drawn for: the underscores of file names show.
     Label1->setFixedHeight(std::max(f.pixelsY(195), Label1->fontMetrics().height()));
@@ -97,7 +97,15 @@ void Form1::LanceConv()
         m_echec = erreurEnCours();
     }
     m_termine = true;
+    montrerLeProprietaire();
     accept();
+}
+
+void Form1::montrerLeProprietaire()
+{
+    QWidget *proprietaire = parentWidget() ? parentWidget()->window() : nullptr;
+    if (proprietaire && proprietaire->isMinimized())
+        proprietaire->setWindowState(proprietaire->windowState() & ~Qt::WindowMinimized);
 }
 
 // The window has no close button; neither Esc nor the desktop may close it before the run ends.

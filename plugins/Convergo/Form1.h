@@ -43,6 +43,9 @@ protected:
 private:
     void demarrer();
     void LanceConv();
+    // Whatever the desktop did to this window, the one that owns it is shown again at the end: Openbox
+    // minimises a window's owner with it, and the owner stayed minimised once the conversion was over.
+    void montrerLeProprietaire();
 
     QLabel *Label1;
     QString m_cheminProjet;

@@ -18,7 +18,6 @@ namespace {
 QString executerDansFenetre(const TravailConversion &travail, QWidget *proprietaire)
 {
     Convergo::Form1 fenetre(proprietaire);
-    fenetre.Vu = false;
     fenetre.Tag = TexteTravail::ecrire(travail);
     fenetre.exec();
     if (fenetre.echec())

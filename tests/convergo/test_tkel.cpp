@@ -41,9 +41,9 @@ QStringList contenu(const QString &dossier)
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// Follows the conversion window while it lives: its owner, its flags, whether the window itself was painted
-// before the run set any status, the statuses painted, in order, and those painted only once their bitmap
-// was written. The window is activated as soon as it shows, before it is painted, as some desktops do.
+// Follows the conversion window while it lives: its owner, its flags and size, whether the window itself was
+// painted before the run set any status, the statuses painted, in order, and those painted only once their
+// bitmap was written. The window is activated as soon as it shows, before it is painted, as some desktops do.
 class Temoin : public QObject
 {
 public:
@@ -52,6 +52,7 @@ public:
 
     QWidget *proprietaire = nullptr;
     Qt::WindowFlags drapeaux;
+    QSize taille;
     bool peinteAvantLeTravail = false;
     QStringList peints;
 
@@ -63,6 +64,7 @@ protected:
             if (evenement->type() == QEvent::Show) {
                 proprietaire = fenetre->parentWidget();
                 drapeaux = fenetre->windowFlags();
+                taille = fenetre->size();
                 QCoreApplication::postEvent(fenetre, new QEvent(QEvent::WindowActivate),
                                             Qt::HighEventPriority);
             } else if (evenement->type() == QEvent::Paint && !m_peinte) {
@@ -150,7 +152,8 @@ private Q_SLOTS:
     }
 
     // The window is painted before the run starts, each status as soon as it is set; the window belongs
-    // to the caller's, without minimise or maximise button.
+    // to the caller's and draws its own frame, without a button: its inside (309 x 23 pixels at 96 dpi)
+    // with the border and caption the project file counts.
     void fenetreDeConversion()
     {
         BoiteEnregistree boite;
@@ -162,8 +165,10 @@ private Q_SLOTS:
         QVERIFY(!convertir(menuSimple(), repSortie).isEmpty());
 
         QCOMPARE(temoin.proprietaire, &appelant);
-        QVERIFY(!(temoin.drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(temoin.drapeaux & Qt::CustomizeWindowHint);
+        QVERIFY(!(temoin.drapeaux &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        QVERIFY(temoin.drapeaux & Qt::FramelessWindowHint);
+        QCOMPARE(temoin.taille, QSize(309 + 8, 23 + 25));
         QVERIFY(temoin.peinteAvantLeTravail);
         QCOMPARE(temoin.peints, (QStringList{QStringLiteral("Lecture du fichier..."),
                                              QStringLiteral("Découpage Bouton0_normal.bmp ..."),

@@ -7,6 +7,7 @@
 #include "Essai.h"
 #include "Form1.h"
 #include "ListeDossiers.h"
+#include "PanneauDossiers.h"
 #include "ecran/FacteursEcran.h"
 #include "fichiers/NomsLocaux.h"
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         FacteursEcran::imposer(FacteursEcran{15, 15});
+        Passerel::PanneauDossiers::installerPause([](std::chrono::milliseconds) {});
         m_qmb = m_bac.filePath(QStringLiteral("menus à convertir/Menu d'accueil.qmb"));
         QVERIFY(QDir().mkpath(QFileInfo(m_qmb).path()));
         ecrireMenu(m_qmb);
@@ -226,7 +228,12 @@ private Q_SLOTS:
         const QString protege = m_bac.filePath(QStringLiteral("protégé"));
         QTest::newRow("dossier existant")
             << m_sorties << QString() << true << true << QString() << QStringLiteral("Erreur n°75")
-            << QStringLiteral("existe déjà") << true << QStringList{QStringLiteral("temoin")};
+            << QStringLiteral(
+                   "Le dossier du projet « %1/Échec dossier existant » existe déjà : c'est peut-être "
+                   "celui d'une conversion qui a échoué. Choisissez un autre nom de projet, ou "
+                   "supprimez ce dossier avant de valider à nouveau.")
+                   .arg(m_sorties)
+            << true << QStringList{QStringLiteral("temoin")};
         QTest::newRow("parent absent")
             << absent << QString() << false << true << QString() << QStringLiteral("Erreur n°76")
             << QStringLiteral("En créant un dossier dans « %1 » : il est introuvable.").arg(absent) << false

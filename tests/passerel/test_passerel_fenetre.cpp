@@ -1,6 +1,6 @@
-// Passerel's window as a user meets it: layout, KEL detection, focus and default button, browsing,
-// the folder panel, files dropped on it and the ways out. No conversion succeeds here: the components are not
-// registered.
+// Passerel's window as a user meets it: layout, KEL detection, focus and default button, the names a
+// screen reader says, browsing, the folder panel, files dropped on it and the ways out. No conversion
+// succeeds here: the components are not registered.
 
 #include "Banc.h"
 #include "DialogueFichier.h"
@@ -8,10 +8,13 @@
 #include "Form1.h"
 #include "ListeDossiers.h"
 #include "ListeLecteurs.h"
+#include "PanneauDossiers.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +53,18 @@ protected:
     }
 };
 
+// The name a screen reader says: a drop-down list's is its label's, since under Linux its own is its
+// current item; the others' are their own.
+QString nomDit(QAccessibleInterface *accessible)
+{
+    if (accessible->role() != QAccessible::ComboBox)
+        return accessible->text(QAccessible::Name);
+    QStringList etiquettes;
+    for (const auto &[etiquette, relation] : accessible->relations(QAccessible::Label))
+        etiquettes.append(etiquette->text(QAccessible::Name));
+    return etiquettes.join(u' ');
+}
+
 } // namespace
 
 class TestPasserelFenetre : public QObject
@@ -58,6 +73,8 @@ class TestPasserelFenetre : public QObject
 
     QTemporaryDir m_bac;
     std::unique_ptr<BoiteEnregistree> m_boite;
+    // The pauses the slides asked for, made at once.
+    QList<std::chrono::milliseconds> m_pauses;
 
     std::unique_ptr<Passerel::Form1> ouvrir()
     {
@@ -79,11 +96,16 @@ private Q_SLOTS:
     {
         ecrireReglagesKEL(m_bac.filePath(QStringLiteral("absent/")), QStringLiteral("kel"));
         m_boite = std::make_unique<BoiteEnregistree>();
+        m_pauses.clear();
+        Passerel::PanneauDossiers::installerPause(
+            [this](std::chrono::milliseconds duree) { m_pauses.append(duree); });
     }
     void cleanup()
     {
         m_boite.reset();
         DialogueFichier::installer({});
+        ListeLecteurs::installerTable({});
+        Passerel::PanneauDossiers::installerPause({});
     }
 
     void disposition()
@@ -137,6 +159,36 @@ private Q_SLOTS:
             QVERIFY2(controle<QWidget>(*fenetre, nom)->isEnabled(), nom);
     }
 
+    // What the accessibility layer gives a screen reader: every button, text box and list has a name of
+    // its own that says what it is for, and a description; the banner's pictures are named too.
+    void nomsAccessibles()
+    {
+        const auto fenetre = ouvrir();
+        QStringList noms;
+        for (QWidget *element : fenetre->findChildren<QWidget *>()) {
+            const bool controle = qobject_cast<QAbstractButton *>(element) ||
+                                  qobject_cast<QLineEdit *>(element) || qobject_cast<QComboBox *>(element) ||
+                                  qobject_cast<QAbstractItemView *>(element);
+            if (!controle && !element->objectName().startsWith(u"Image"_qs))
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(element);
+            QVERIFY(accessible);
+            const QString nom = nomDit(accessible);
+            const QString quoi = element->objectName() + u" : "_qs + nom;
+            QVERIFY2(nom.size() > 3 && nom != u"..."_qs, qPrintable(quoi));
+            QVERIFY2(!noms.contains(nom), qPrintable(quoi));
+            if (controle)
+                QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), qPrintable(quoi));
+            noms.append(nom);
+        }
+        // 7 buttons, 4 text boxes, the drive list and its popup, the folder list, 2 pictures.
+        QCOMPARE(noms.size(), 16);
+        QVERIFY(noms.contains(u"Chemin du fichier QMB à ouvrir avec KEL"_qs));
+        QVERIFY(noms.contains(u"Choisir le répertoire de sortie…"_qs));
+        QVERIFY(noms.contains(u"Lecteurs"_qs));
+        QVERIFY(noms.contains(u"Dossiers"_qs));
+    }
+
     void tabulationSansEffet_data()
     {
         QTest::addColumn<QByteArray>("texte");
@@ -155,6 +207,34 @@ private Q_SLOTS:
         }
     }
 
+    // At start the focus is in the first file box that can be used, whose button Enter presses: what is
+    // typed goes there without a click.
+    void focusAuDepart_data()
+    {
+        QTest::addColumn<bool>("kelDetecte");
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<QByteArray>("bouton");
+        QTest::newRow("KEL détecté") << true << QByteArray("Text1") << QByteArray("Command5");
+        QTest::newRow("KEL absent") << false << QByteArray("Text2") << QByteArray("Command6");
+    }
+    void focusAuDepart()
+    {
+        QFETCH(bool, kelDetecte);
+        QFETCH(QByteArray, texte);
+        QFETCH(QByteArray, bouton);
+        if (!kelDetecte)
+            ecrireReglagesKEL({}, {});
+        const auto fenetre = ouvrir();
+        auto *champ = controle<QLineEdit>(*fenetre, texte.constData());
+        QCOMPARE(QApplication::focusWidget(), champ);
+        for (const char touche : QByteArray("/a.qmb"))
+            QTest::keyClick(fenetre->windowHandle(), touche);
+        QCOMPARE(champ->text(), QStringLiteral("/a.qmb"));
+        for (const QPushButton *b : fenetre->findChildren<QPushButton *>())
+            QVERIFY2(b->isDefault() == (b->objectName() == QLatin1String(bouton)),
+                     qPrintable(b->objectName()));
+    }
+
     void boutonParDefaut_data()
     {
         QTest::addColumn<QByteArray>("texte");
@@ -170,8 +250,6 @@ private Q_SLOTS:
         const auto fenetre = ouvrir();
         const QList<QPushButton *> boutons = fenetre->findChildren<QPushButton *>();
         QCOMPARE(boutons.size(), 7);
-        for (const QPushButton *b : boutons)
-            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
 
         // Whatever Enter sets off stays in the sandbox: the output folder is ours.
         controle<QLineEdit>(*fenetre, "Text3")->setText(m_bac.path());
@@ -301,7 +379,8 @@ private Q_SLOTS:
         }
     }
 
-    // At 96 dpi the panel opens 4 pixels at a time up to its width of 2415 twips.
+    // At 96 dpi the panel opens in 41 steps of 60 twips (4 pixels), each followed by a pause of 10 ms, up
+    // to its width of 2415 twips.
     void glissementDuPanneau()
     {
         const auto fenetre = ouvrir();
@@ -314,7 +393,39 @@ private Q_SLOTS:
             attendues.append(pixels);
         attendues.append(161);
         QCOMPARE(largeurs.valeurs, attendues);
+        QCOMPARE(m_pauses, QList<std::chrono::milliseconds>(41, std::chrono::milliseconds(10)));
         QVERIFY(panneau->isVisible());
+    }
+
+    // Events run between the slide's steps. "Quitter" ends the program at once, the slide with it; the
+    // panel's "Valider" hides the panel, and the slide goes on widening it, hidden, to its end.
+    void clicPendantLeGlissement_data()
+    {
+        QTest::addColumn<QByteArray>("bouton");
+        QTest::addColumn<qsizetype>("pauses");
+        QTest::addColumn<bool>("fermee");
+        QTest::newRow("Quitter") << QByteArray("Command4") << qsizetype(3) << true;
+        QTest::newRow("Valider du panneau") << QByteArray("Command7") << qsizetype(41) << false;
+    }
+    void clicPendantLeGlissement()
+    {
+        QFETCH(QByteArray, bouton);
+        QFETCH(qsizetype, pauses);
+        QFETCH(bool, fermee);
+        const auto fenetre = ouvrir();
+        QSignalSpy fin(fenetre.get(), &QDialog::finished);
+        Passerel::PanneauDossiers::installerPause([&](std::chrono::milliseconds duree) {
+            m_pauses.append(duree);
+            if (m_pauses.size() == 3)
+                QTest::mouseClick(controle<QPushButton>(*fenetre, bouton.constData()), Qt::LeftButton);
+        });
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        QCOMPARE(m_pauses.size(), pauses);
+        QCOMPARE(fin.size(), fermee ? 1 : 0);
+        auto *panneau = controle<QWidget>(*fenetre, "Picture2");
+        QVERIFY(!panneau->isVisible());
+        // Closed, the window stops the slide at the step that saw it close: 4 steps of 4 pixels.
+        QCOMPARE(panneau->width(), fermee ? 12 : 161);
     }
 
     void dossierChoisiDansLePanneau_data()
@@ -382,6 +493,65 @@ private Q_SLOTS:
                               .toImage());
         }
         QVERIFY(lignes[0] != lignes[1]);
+    }
+
+    // The drive list is read again each time it opens; the root is always there, even when the mount
+    // table shows nothing. A volume is written "root" or "root|label".
+    void listeDesLecteurs_data()
+    {
+        QTest::addColumn<QStringList>("avant");  // the mount table when the window opens
+        QTest::addColumn<QString>("choisi");     // the volume then chosen; empty: none
+        QTest::addColumn<QStringList>("apres");  // the mount table when the list opens
+        QTest::addColumn<QStringList>("lignes"); // the list, open
+        QTest::addColumn<QString>("courant");
+        const QString ici = QDir::currentPath();
+        const QString cle = QStringLiteral("/media/clé");
+        QTest::newRow("table vide") << QStringList() << QString() << QStringList() << QStringList{u"/"_qs}
+                                    << u"/"_qs;
+        QTest::newRow("racine absente de la table")
+            << QStringList{u"/boot"_qs} << QString() << QStringList{u"/boot"_qs}
+            << QStringList{u"/"_qs, u"/boot"_qs} << u"/"_qs;
+        QTest::newRow("volume du dossier courant")
+            << QStringList{u"/"_qs, ici} << QString() << QStringList{u"/"_qs, ici}
+            << QStringList{u"/"_qs, ici} << ici;
+        QTest::newRow("volume monté entre-temps")
+            << QStringList{u"/"_qs} << QString() << QStringList{u"/"_qs, cle + u"|CLÉ"_qs}
+            << QStringList{u"/"_qs, cle + u" [CLÉ]"_qs} << u"/"_qs;
+        QTest::newRow("volume choisi, toujours là")
+            << QStringList{u"/"_qs, cle} << cle << QStringList{u"/"_qs, u"/media/autre"_qs, cle}
+            << QStringList{u"/"_qs, u"/media/autre"_qs, cle} << cle;
+        QTest::newRow("volume choisi, démonté depuis")
+            << QStringList{u"/"_qs, cle} << cle << QStringList{u"/"_qs} << QStringList{u"/"_qs} << u"/"_qs;
+    }
+    void listeDesLecteurs()
+    {
+        QFETCH(QStringList, avant);
+        QFETCH(QString, choisi);
+        QFETCH(QStringList, apres);
+        QFETCH(QStringList, lignes);
+        QFETCH(QString, courant);
+        QStringList montes = avant;
+        ListeLecteurs::installerTable([&montes] {
+            QList<ListeLecteurs::Volume> volumes;
+            for (const QString &volume : montes)
+                volumes.append({volume.section(u'|', 0, 0), volume.section(u'|', 1)});
+            return volumes;
+        });
+        const auto fenetre = ouvrir();
+        QTest::mouseClick(controle<QPushButton>(*fenetre, "Command3"), Qt::LeftButton);
+        auto *lecteurs = controle<ListeLecteurs>(*fenetre, "Drive1");
+        if (!choisi.isEmpty())
+            lecteurs->setCurrentIndex(lecteurs->findData(choisi));
+        montes = apres;
+
+        QTest::mouseClick(lecteurs, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(lecteurs->view()->window()));
+        QStringList vues;
+        for (int i = 0; i < lecteurs->count(); ++i)
+            vues.append(lecteurs->itemText(i));
+        QCOMPARE(vues, lignes);
+        QCOMPARE(lecteurs->racine(), courant);
+        lecteurs->hidePopup();
     }
 
     // Esc while the drive list is open closes the list and nothing else: the window stays with what was

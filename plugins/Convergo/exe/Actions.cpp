@@ -24,11 +24,18 @@ QString RepTempExe()
 
 namespace {
 
-void creerDossier(const QString &chemin, Acces acces)
+void creerDossier(const QString &chemin, Dossier role)
 {
-    if (::mkdir(octetsDuNom(chemin).constData(), acces == Acces::Prive ? 0700 : 0777) == 0)
+    if (::mkdir(octetsDuNom(chemin).constData(), role == Dossier::Temporaire ? 0700 : 0777) == 0)
         return;
     const int cause = errno;
+    if (cause == EEXIST && role == Dossier::Projet)
+        throw Erreur(
+            echecDe(cause),
+            QStringLiteral("Le dossier du projet %1 existe déjà : c'est peut-être celui d'une conversion "
+                           "qui a échoué. Choisissez un autre nom de projet, ou supprimez ce dossier "
+                           "avant de valider à nouveau.")
+                .arg(citer(QDir::cleanPath(chemin))));
     // A missing or closed parent is named, not the folder that was to be made in it.
     const Echec echec = echecDe(cause);
     if (echec == Echec::CheminIntrouvable || echec == Echec::PermissionRefusee)
@@ -90,9 +97,9 @@ QString convertirAvecConvergo(const QString &fichierQmb, const QString &dossier)
 
 } // namespace
 
-QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces)
+QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Dossier role)
 {
-    creerDossier(dossier, acces);
+    creerDossier(dossier, role);
     return convertirAvecConvergo(fichierQmb, dossier);
 }
 

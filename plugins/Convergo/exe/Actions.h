@@ -7,12 +7,13 @@
 // A folder of the temporary folder named by the second of the day, followed by "tmpexe/".
 QString RepTempExe();
 
-// Who may enter a folder made here: the temporary folder of "Ouvrir avec KEL" is the user's alone, like the
-// library's workspace.
-enum class Acces
+// What a folder made here is for. The temporary folder of "Ouvrir avec KEL" is the user's alone, like the
+// library's workspace. A project folder that is there already may be the one an earlier try left: the
+// user is told so, and what to do.
+enum class Dossier
 {
-    Partage,
-    Prive
+    Projet,
+    Temporaire
 };
 
 // Creates the folder (one level), then has the conversion library convert the file into it: one tKEL
@@ -20,7 +21,7 @@ enum class Acces
 // the user why it failed. Creation fails, naming the cause, when the folder already exists, when its parent
 // does not or when the parent may not be written. The folder stays whatever happens next, even empty after a
 // failed conversion: the window never removes a folder.
-QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Acces acces);
+QString convertirDansNouveauDossier(const QString &fichierQmb, const QString &dossier, Dossier role);
 
 // Starts KEL on the project, without a shell: the program and the project path stay one argument each. A
 // program that cannot be run is told with the cause its start got (missing, not executable...).
