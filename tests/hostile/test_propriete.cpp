@@ -23,8 +23,10 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -387,6 +389,9 @@ private Q_SLOTS:
         QFETCH(QString, cause);
         if (::geteuid() != 0 || (cas != QLatin1String("sys") && !m_montages))
             QSKIP("needs root, in a mount namespace of its own");
+        struct statfs systeme = {};
+        if (cas == QLatin1String("sys") && (::statfs("/sys", &systeme) != 0 || systeme.f_type != SYSFS_MAGIC))
+            QSKIP("no sysfs on /sys here");
         QTemporaryDir essai;
         const QString point = essai.filePath(QStringLiteral("disque"));
         QVERIFY(QDir().mkdir(point));

@@ -33,6 +33,16 @@ Execution executer(const QStringList &arguments, const QProcessEnvironment &envi
             QString::fromUtf8(qmb2kel.readAllStandardError())};
 }
 
+bool terminalPossible()
+{
+    int maitre = -1, esclave = -1;
+    if (::openpty(&maitre, &esclave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    ::close(maitre);
+    ::close(esclave);
+    return true;
+}
+
 ExecutionTerminal executerSurTerminal(const QByteArrayList &arguments, const QList<int> &surTerminal,
                                       int colonnes)
 {

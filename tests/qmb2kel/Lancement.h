@@ -31,6 +31,8 @@ struct ExecutionTerminal
 };
 ExecutionTerminal executerSurTerminal(const QByteArrayList &arguments, const QList<int> &surTerminal,
                                       int colonnes = 80);
+// Whether a pseudo-terminal can be had: a build root with only /proc mounted has no /dev/pts.
+bool terminalPossible();
 
 // A clock each reading of which comes a second after the one before: a line in place may be redrawn at
 // every step of a test, whatever the machine's pace.

@@ -280,6 +280,8 @@ private Q_SLOTS:
     }
     void nomsSurUnTerminal()
     {
+        if (!terminalPossible())
+            QSKIP("no pseudo-terminal here");
         QFETCH(QByteArrayList, options);
         QFETCH(bool, lot);
         QTemporaryDir dossier;

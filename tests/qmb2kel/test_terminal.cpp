@@ -178,6 +178,8 @@ private Q_SLOTS:
     // terminal, so none is left behind by a wrap, and each keeps its counts.
     void nomLargeSurTerminalEtroit()
     {
+        if (!terminalPossible())
+            QSKIP("no pseudo-terminal here");
         QTemporaryDir dossier;
         const QByteArray qmb = QFile::encodeName(dossier.filePath(Cjk + QStringLiteral(".qmb")));
         ecrireFichier(QFile::decodeName(qmb), menu(QStringLiteral("Large"), 12));
