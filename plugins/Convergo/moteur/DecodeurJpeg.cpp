@@ -2,10 +2,12 @@
 
 #include "SourceJpeg.h"
 #include "Textes.h"
+#include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/NomsLocaux.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
@@ -50,7 +52,6 @@ void sortir(j_common_ptr info)
 bool inventePixels(int code)
 {
     switch (code) {
-    case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
@@ -141,10 +142,6 @@ struct DecodeurJpeg::Etat
         case JERR_INPUT_EMPTY:
             return Erreur(Echec::ImageIncorrecte,
                           illisible.arg(nom, QStringLiteral("ce n'est pas un fichier JPEG")));
-        case JWRN_JPEG_EOF:
-        case JERR_INPUT_EOF:
-            return Erreur(Echec::ImageIncorrecte,
-                          illisible.arg(nom, QStringLiteral("le fichier est tronqué")));
         case JERR_BAD_PRECISION:
             return Erreur(Echec::ImageIncorrecte,
                           QStringLiteral("%1 est une image JPEG en %2 bits par composante : seules les "
@@ -158,6 +155,10 @@ struct DecodeurJpeg::Etat
                               .arg(nom)
                               .arg(info.mem->max_memory_to_use >> 20));
         default:
+            // Whatever libjpeg stumbled on once the data ran out, they were cut short.
+            if (finAtteinte(const_cast<jpeg_decompress_struct *>(&info)))
+                return Erreur(Echec::ImageIncorrecte,
+                              illisible.arg(nom, QStringLiteral("le fichier est tronqué")));
             return Erreur(Echec::ImageIncorrecte,
                           illisible.arg(nom, QStringLiteral("données endommagées")) +
                               detailTechnique(QString::fromLocal8Bit(erreurs.message)));
@@ -199,8 +200,7 @@ DecodeurJpeg::DecodeurJpeg(const QString &chemin, Surveillance surveillance)
     e.erreurs.tempsVu = tempsDuFil();
     e.fichier = std::fopen(octetsDuNom(chemin).constData(), "rbe");
     if (!e.fichier)
-        throw Erreur(Echec::ImageIncorrecte,
-                     QStringLiteral("%1 ne peut pas être lue.").arg(citer(DChe2(chemin))));
+        throw erreurSysteme(errno, QStringLiteral("En ouvrant l'image"), DChe2(chemin));
     e.info.err = jpeg_std_error(&e.erreurs);
     e.erreurs.error_exit = sortir;
     e.erreurs.emit_message = signaler;

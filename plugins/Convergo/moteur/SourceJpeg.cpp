@@ -11,6 +11,7 @@ struct Source
     jpeg_source_mgr gestion;
     std::FILE *fichier;
     bool debut;
+    bool fin;
     JOCTET tampon[TailleTampon];
 };
 
@@ -22,6 +23,7 @@ Source *source(j_decompress_ptr info)
 void commencer(j_decompress_ptr info)
 {
     source(info)->debut = true;
+    source(info)->fin = false;
 }
 
 boolean remplir(j_decompress_ptr info)
@@ -31,8 +33,10 @@ boolean remplir(j_decompress_ptr info)
     if (lus == 0) {
         if (s->debut)
             ERREXIT(info, JERR_INPUT_EMPTY);
-        // A picture cut short ends with a made-up end marker and a warning, which the decoder refuses.
-        WARNMS(info, JWRN_JPEG_EOF);
+        // The end of the file stands for the end marker, as Qt and libjpeg's own source take it: data
+        // complete without it decode whole; data cut short then meet a marker where they should go on,
+        // which libjpeg warns about and the decoder refuses.
+        s->fin = true;
         s->tampon[0] = 0xFF;
         s->tampon[1] = JPEG_EOI;
         lus = 2;
@@ -60,6 +64,11 @@ void finir(j_decompress_ptr) {}
 
 } // namespace
 
+bool finAtteinte(j_decompress_ptr info)
+{
+    return info->src && source(info)->fin;
+}
+
 void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
 {
     auto *s = static_cast<Source *>(
@@ -72,5 +81,6 @@ void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
     s->gestion.bytes_in_buffer = 0;
     s->gestion.next_input_byte = nullptr;
     s->fichier = fichier;
+    s->fin = false;
     info->src = &s->gestion;
 }
