@@ -273,6 +273,12 @@ private Q_SLOTS:
         QTest::newRow("11000 × 11000 en 100 passes")
             << QList<QByteArray>{jpegProgressifVide(11000, 11000, 100)} << int(Echec::MemoireInsuffisante)
             << QStringLiteral("demande plus de 256 Mio pour être décodée") << qint64(300);
+        for (const int longueur : {0, 1})
+            QTest::addRow("11000 × 11000 derrière un commentaire de longueur %d", longueur)
+                << QList<QByteArray>{avecCommentaireDeLongueur(jpegProgressifVide(11000, 11000, 100),
+                                                               longueur)}
+                << int(Echec::ImageIncorrecte) << QStringLiteral("une longueur de moins de deux octets")
+                << qint64(300);
         const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
         QTest::newRow("trois 6000 × 6000 en 100 passes")
             << QList<QByteArray>{lente, lente, lente} << int(Echec::ImageIncorrecte)
@@ -415,8 +421,33 @@ private Q_SLOTS:
 
         QTest::newRow("coupé sous la dernière rangée utile")
             << modifie({}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); }) << tronque;
+        // The end of the file stands for the end marker, as Qt takes it: data complete without it
+        // convert, data cut inside a scan do not.
         QTest::newRow("sans marqueur de fin")
-            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << tronque;
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << QString();
+        QTest::newRow("sans la fin du marqueur de fin")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(1); }) << QString();
+        QTest::newRow("progressive sans marqueur de fin")
+            << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(2); }) << QString();
+        QTest::newRow("progressive sans ses dernières passes")
+            << modifie({2, 2, JCS_YCbCr, true},
+                       [](QByteArray &jpeg) {
+                           const qsizetype derniere = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+                           jpeg.truncate(jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2), derniere - 1));
+                       })
+            << QString();
+        QTest::newRow("coupé au milieu des données") << modifie({}, [](QByteArray &jpeg) {
+            const auto [debut, fin] = donneesDePasse(jpeg);
+            jpeg.truncate((debut + fin) / 2);
+        }) << tronque;
+        QTest::newRow("progressive coupée dans une passe")
+            << modifie({2, 2, JCS_YCbCr, true},
+                       [](QByteArray &jpeg) {
+                           const auto [debut, fin] =
+                               donneesDePasse(jpeg, jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2)));
+                           jpeg.truncate((debut + fin) / 2);
+                       })
+            << tronque;
         QTest::newRow("progressive coupée à la fin")
             << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); })
             << tronque;

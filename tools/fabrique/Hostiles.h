@@ -30,3 +30,8 @@ QByteArray jpegProgressifVide(int largeur, int hauteur, int passes);
 // A ZIP of `fichiers` empty files, each below `niveaux` folders of its own ("0/d/d/.../f", "1/d/.../f"):
 // few entries, but niveaux × fichiers folders once expanded.
 QByteArray zipDossiersImplicites(int niveaux, int fichiers);
+
+// The picture with a comment segment right after its start marker whose length field says `longueur`
+// (0 or 1: less than its own two bytes). libjpeg reads on after such a length as if it were markers; a cost
+// reader that stops there would see nothing of what follows.
+QByteArray avecCommentaireDeLongueur(const QByteArray &jpeg, int longueur);

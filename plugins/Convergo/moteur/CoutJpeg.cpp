@@ -47,7 +47,12 @@ public:
             if (position + 2 > m_taille)
                 break;
             const qint64 longueur = mot(position);
-            if (longueur < 2 || position + longueur > m_taille)
+            if (longueur < 2) {
+                CoutJpeg malforme;
+                malforme.malforme = true;
+                return malforme;
+            }
+            if (position + longueur > m_taille)
                 break;
             const bool sof = marqueur >= 0xC0 && marqueur <= 0xCF && marqueur != 0xC4 && marqueur != 0xC8 &&
                              marqueur != 0xCC;

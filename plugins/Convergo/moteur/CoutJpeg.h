@@ -4,8 +4,10 @@
 #include <QtGlobal>
 
 // What decoding a JPEG file will cost, read from its markers alone before libjpeg is given the file: the
-// memory of the coefficients libjpeg keeps for the whole picture, and the work of its scans. A picture
-// whose markers cannot be followed costs nothing here; libjpeg then refuses it with its own words.
+// memory of the coefficients libjpeg keeps for the whole picture, and the work of its scans. Never more
+// lenient than libjpeg: a segment whose length cannot be followed (less than the two bytes of the length
+// itself) is malforme, where libjpeg would go on reading what follows as markers; a picture whose markers
+// end otherwise early costs what was read, and libjpeg then refuses it with its own words.
 struct CoutJpeg
 {
     // Bytes of coefficients held from the first scan to the last: a progressive picture, or one whose
@@ -16,6 +18,7 @@ struct CoutJpeg
     // skipped rows are decoded all the same).
     qint64 travail = 0;
     int passes = 0;
+    bool malforme = false;
 };
 
 // Throws nothing: an unreadable file costs nothing.

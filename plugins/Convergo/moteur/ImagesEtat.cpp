@@ -14,6 +14,11 @@ QSize ImagesEtat::taille(const QString &chemin)
     const QSize taille = DecodeurJpeg(chemin).taille();
     const CoutJpeg cout = coutJpeg(chemin);
     const QString nom = citer(DChe2(chemin));
+    if (cout.malforme)
+        throw Erreur(Echec::ImageIncorrecte,
+                     QStringLiteral("%1 n'est pas une image JPEG lisible : un de ses segments annonce une "
+                                    "longueur de moins de deux octets.")
+                         .arg(nom));
     if (cout.passes > PassesMax)
         throw Erreur(Echec::ImageIncorrecte,
                      QStringLiteral("%1 n'est pas une image JPEG lisible : elle compte plus de %2 passes "
