@@ -1,6 +1,7 @@
 // Bitmaps cut from pictures decoded as a stream, byte for byte against a whole QImage decode, on every kind
 // of JPEG a menu may hold; and what is not a readable 8-bit JPEG refused.
 
+#include "BudgetDecodage.h"
 #include "Decoupe.h"
 #include "Essai.h"
 #include "Hostiles.h"
@@ -159,13 +160,18 @@ QByteArray modifie(const Codage &codage, const std::function<void(QByteArray &)>
     modifier(jpeg);
     return jpeg;
 }
-// Milliseconds of processor time of this process, all its threads.
+// Milliseconds of processor time of this process, all its threads, and of its children waited for: the
+// decoding helper of each run.
 qint64 tempsCalcul()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    qint64 total = 0;
+    for (const int qui : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(qui, &usage);
+        total += (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    }
+    return total;
 }
 
 // The three state pictures of a menu, each cut by `boutons` buttons of 60 × 40 in a row; returns the
@@ -300,8 +306,8 @@ private Q_SLOTS:
         QVERIFY2(temps < tempsMax, qPrintable(QString::number(temps)));
     }
 
-    // A stop asked by the caller ends the decoding at its next row, even inside the scans of a
-    // progressive picture, which libjpeg reads in one call.
+    // A stop asked by the caller ends the decoding at once, even inside the scans of a progressive
+    // picture, which libjpeg reads in one call: the helper is stopped.
     void arretCoupeLeDecodage()
     {
         Menu3 menu;

@@ -1,5 +1,8 @@
 #include "SourceJpeg.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include <jerror.h>
 
 namespace {
@@ -9,7 +12,8 @@ constexpr size_t TailleTampon = 64 * 1024;
 struct Source
 {
     jpeg_source_mgr gestion;
-    std::FILE *fichier;
+    int fd;
+    off_t position;
     bool debut;
     bool fin;
     JOCTET tampon[TailleTampon];
@@ -29,7 +33,11 @@ void commencer(j_decompress_ptr info)
 boolean remplir(j_decompress_ptr info)
 {
     Source *s = source(info);
-    size_t lus = std::fread(s->tampon, 1, TailleTampon, s->fichier);
+    ssize_t lus;
+    while ((lus = ::pread(s->fd, s->tampon, TailleTampon, s->position)) < 0 && errno == EINTR) {
+    }
+    if (lus < 0)
+        ERREXIT(info, JERR_FILE_READ);
     if (lus == 0) {
         if (s->debut)
             ERREXIT(info, JERR_INPUT_EMPTY);
@@ -40,9 +48,11 @@ boolean remplir(j_decompress_ptr info)
         s->tampon[0] = 0xFF;
         s->tampon[1] = JPEG_EOI;
         lus = 2;
+    } else {
+        s->position += lus;
     }
     s->gestion.next_input_byte = s->tampon;
-    s->gestion.bytes_in_buffer = lus;
+    s->gestion.bytes_in_buffer = size_t(lus);
     s->debut = false;
     return TRUE;
 }
@@ -69,7 +79,7 @@ bool finAtteinte(j_decompress_ptr info)
     return info->src && source(info)->fin;
 }
 
-void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
+void lireDepuisDescripteur(j_decompress_ptr info, int fd)
 {
     auto *s = static_cast<Source *>(
         (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(Source)));
@@ -80,7 +90,9 @@ void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
     s->gestion.term_source = finir;
     s->gestion.bytes_in_buffer = 0;
     s->gestion.next_input_byte = nullptr;
-    s->fichier = fichier;
+    s->fd = fd;
+    s->position = 0;
+    s->debut = true;
     s->fin = false;
     info->src = &s->gestion;
 }
