@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -118,15 +119,29 @@ bool ProcessusAuxiliaire::envoyer(const Trame &trame, const int *fds, int nombre
 
 ProcessusAuxiliaire::Issue ProcessusAuxiliaire::attendre(TrameLue &trame, DescripteursRecus &fds,
                                                          std::chrono::milliseconds silence,
-                                                         const std::function<bool()> &arret, int arretFd)
+                                                         const std::function<bool()> &arret, int arretFd,
+                                                         std::chrono::milliseconds calcul)
 {
     const QDeadlineTimer echeance(silence);
+    clockid_t horloge;
+    const bool mesure = calcul.count() > 0 && ::clock_getcpuclockid(m_pid, &horloge) == 0;
+    const qint64 budget = std::chrono::nanoseconds(calcul).count();
     while (true) {
         if (arret && arret())
             return Issue::Interrompu;
         if (echeance.hasExpired())
             return Issue::Silence;
-        const qint64 delai = std::min<qint64>(echeance.remainingTime(), arret ? Regard.count() : INT32_MAX);
+        qint64 delai = std::min<qint64>(echeance.remainingTime(), arret ? Regard.count() : INT32_MAX);
+        if (mesure) {
+            timespec temps{};
+            const qint64 consomme =
+                ::clock_gettime(horloge, &temps) == 0 ? qint64(temps.tv_sec) * 1000000000 + temps.tv_nsec : 0;
+            if (consomme >= budget)
+                return Issue::Calcul;
+            // One thread cannot spend its processor time faster than the clock runs: no need to look
+            // again before what is left of it could be spent.
+            delai = std::min<qint64>(delai, (budget - consomme) / 1000000 + 1);
+        }
         pollfd attentes[2] = {{m_canal, POLLIN, 0}, {arretFd, POLLIN, 0}};
         const int pret = ::poll(attentes, arretFd >= 0 ? 2 : 1, int(delai));
         if (pret <= 0)

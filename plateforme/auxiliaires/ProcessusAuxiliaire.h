@@ -33,13 +33,16 @@ public:
     {
         Trame,      // a message of the protocol came
         Fin,        // the helper closed its end, or sent what is not of its protocol: it is ended
-        Silence,    // nothing for `silence`: it hangs, and is ended
-        Interrompu, // `arret` said to stop: it is ended
+        Silence,    // nothing for `silence`: it hangs
+        Interrompu, // `arret` said to stop
+        Calcul,     // its processor time passed `calcul`
     };
     // Waits for the next message, looking at `arret` (when given) at least every few tenths of a second
-    // and at the descriptor `arretFd` (when >= 0) at once.
+    // and at the descriptor `arretFd` (when >= 0) at once. With `calcul` above 0, the helper's own
+    // processor time is watched too, finer than its kernel bound's whole seconds.
     Issue attendre(TrameLue &trame, DescripteursRecus &fds, std::chrono::milliseconds silence,
-                   const std::function<bool()> &arret = {}, int arretFd = -1);
+                   const std::function<bool()> &arret = {}, int arretFd = -1,
+                   std::chrono::milliseconds calcul = std::chrono::milliseconds(0));
 
     // Closes the socket, gives the helper `delai` to end by itself, then stops it; returns its waitpid
     // status.

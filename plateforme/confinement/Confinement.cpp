@@ -150,12 +150,6 @@ public:
         verifier(seccomp_rule_add_array(m_contexte, SCMP_ACT_ALLOW, numero, unsigned(conditions.size()),
                                         conditions.begin()));
     }
-    // Takes precedence over an allowing rule of the same call.
-    void tuerSi(const char *appel, scmp_arg_cmp condition)
-    {
-        if (const int numero = seccomp_syscall_resolve_name(appel); numero != __NR_SCMP_ERROR)
-            verifier(seccomp_rule_add(m_contexte, SCMP_ACT_KILL_THREAD, numero, 1, condition));
-    }
     void repondre(const char *appel, int erreur)
     {
         if (const int numero = seccomp_syscall_resolve_name(appel); numero != __NR_SCMP_ERROR)
@@ -253,12 +247,11 @@ void filtrer(RoleAuxiliaire role)
         filtre.permettre({"pwrite64", "pwritev"});
         break;
     case RoleAuxiliaire::Desarchivage:
-        // Names only below the folders it holds, never from the current folder; an absolute name is
-        // Landlock's to refuse.
-        filtre.permettre({"openat", "mkdirat", "unlinkat", "newfstatat", "pwrite64", "ftruncate",
-                          "getdents64", "fstatfs", "fcntl", "fstat"});
+        // Names only below the folders it holds (a descriptor, never the current folder's AT_FDCWD: the
+        // register holds a non-negative int, nothing above); an absolute name is Landlock's to refuse.
         for (const char *appel : {"openat", "mkdirat", "unlinkat", "newfstatat"})
-            filtre.tuerSi(appel, descripteur(0, AT_FDCWD));
+            filtre.permettreSi(appel, {{0, SCMP_CMP_LT, 0x80000000u, 0}});
+        filtre.permettre({"pwrite64", "ftruncate", "getdents64", "fstatfs", "fcntl", "fstat"});
         break;
     }
     if (SousSanitiseur)

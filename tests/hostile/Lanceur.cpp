@@ -1,7 +1,7 @@
 #include "Lanceur.h"
 
 #include "RefusSysteme.h"
-#include "extraction/Sanitiseur.h"
+#include "confinement/Sanitiseur.h"
 
 #include <QFile>
 #include <QProcess>

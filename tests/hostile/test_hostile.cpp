@@ -6,8 +6,8 @@
 #include "Hostiles.h"
 #include "Lanceur.h"
 #include "Menu.h"
+#include "confinement/Sanitiseur.h"
 #include "erreurs/Catalogue.h"
-#include "extraction/Sanitiseur.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,6 +66,19 @@ Entrees remplacer(Entrees entrees, const QByteArray &nom, const QByteArray &cont
         if (entree.nom == nom)
             entree.contenu = contenu;
     return entrees;
+}
+
+QByteArray incompressible(qsizetype taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    quint64 etat = 88172645463325252ULL;
+    for (char &octet : octets) {
+        etat ^= etat << 13;
+        etat ^= etat >> 7;
+        etat ^= etat << 17;
+        octet = char(etat);
+    }
+    return octets;
 }
 
 QByteArray avecBtnIni(const QStringList &lignes)
@@ -254,6 +267,11 @@ void TestHostile::menu_data()
              main);
     refus("bombe de décompression", bombe(), Echec::ArchiveTropVolumineuse);
     refus("10 001 éléments", fabriquerArchive(foule(10001)), Echec::ArchiveTropVolumineuse);
+    // Nothing amplified: a real menu of any size expands.
+    converti("musique de 150 Mio non compressée",
+             fabriquerArchive(remplacer(menuDeBase(), "Music.mp3", QByteArray(qsizetype(150) << 20, '\0')),
+                              FormatArchive::Tar),
+             "Hostile.kel", "[Format]");
     converti("menu en 7z", fabriquerArchive(menuDeBase(), FormatArchive::SeptZip), "Hostile.kel", "[Format]");
     refus("chemin de 16 000 niveaux", avecDossierProfond(16000, 1), Echec::CheminTropProfond);
     refus("2 000 fichiers sous un dossier de 2 000 niveaux", avecDossierProfond(2000, 2000),
@@ -274,9 +292,11 @@ void TestHostile::menu_data()
     refus("élément chiffré", marquerChiffree(entiere), Echec::EntreeChiffree);
     refus("Btn.ini d'un mégaoctet sur une ligne", avecBtnIni(lignesParam(QString(1 << 20, u'A'))),
           Echec::NomFichierIncorrect);
-    refus("Btn.ini de 17 Mio",
-          fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", QByteArray(17 << 20, '\r'))),
+    // Bytes that do not compress: the archive is as large, and the bound on Btn.ini refuses it.
+    refus("Btn.ini de 17 Mio", fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", incompressible(17 << 20))),
           Echec::Depassement);
+    refus("bombe de décompression en zip", zipDeZeros(qint64(64) << 20), Echec::ArchiveTropVolumineuse,
+          "elle ferait plus de 20 fois sa taille");
     refus("10 000 boutons", avecBtnIni(dixMilleBoutons()), Echec::IndiceHorsLimites);
     converti("nombres aux limites",
              avecBtnIni(lignesParam(QStringLiteral("Limites")) +

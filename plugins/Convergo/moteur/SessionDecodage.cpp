@@ -107,6 +107,7 @@ struct SessionDecodage::Etat
                               .arg(SecondesSilence));
         case ProcessusAuxiliaire::Issue::Trame:
         case ProcessusAuxiliaire::Issue::Fin:
+        case ProcessusAuxiliaire::Issue::Calcul:
             break;
         }
         if (WIFSIGNALED(statut)) {
