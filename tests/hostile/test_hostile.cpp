@@ -167,12 +167,32 @@ QByteArray avecDossierProfond(int niveaux, int fichiers)
     return fabriquerArchive(entrees);
 }
 
+Entrees remplacerImages(Entrees entrees, const QByteArray &image)
+{
+    for (const QByteArray &nom : {QByteArray("Main.jpg"), QByteArray("Hover.jpg"), QByteArray("Clic.jpg")})
+        entrees = remplacer(entrees, nom, image);
+    return entrees;
+}
+
+// The menu with its background replaced by `image`.
+QByteArray avecFond(const QByteArray &image, FormatArchive format = FormatArchive::Zip)
+{
+    return fabriquerArchive(remplacer(menuDeBase(), "Main.jpg", image), format);
+}
+
+// The menu with its background replaced by `image`, and one button as low as Btn.ini's numbers reach.
+QByteArray avecBoutonBas(const QByteArray &image)
+{
+    return fabriquerArchive(remplacer(remplacer(menuDeBase(), "Main.jpg", image), "Btn.ini",
+                                      btnIni(lignesParam(QStringLiteral("Bas")) +
+                                             lignesBouton(QStringLiteral("0"), QStringLiteral("32000"),
+                                                          QStringLiteral("60"), QStringLiteral("40")))));
+}
+
 // The menu with its three state pictures replaced by `image`, and `boutons` buttons.
 QByteArray avecImagesEtat(const QByteArray &image, int boutons)
 {
-    Entrees entrees = menuDeBase();
-    for (const QByteArray &nom : {QByteArray("Main.jpg"), QByteArray("Hover.jpg"), QByteArray("Clic.jpg")})
-        entrees = remplacer(entrees, nom, image);
+    Entrees entrees = remplacerImages(menuDeBase(), image);
     QStringList lignes = lignesParam(QStringLiteral("Grand"));
     for (int n = 0; n < boutons; ++n)
         lignes += lignesBouton(QString::number(n * 70 % 7000), QString::number(n * 70 / 7000 * 50),
@@ -409,49 +429,112 @@ void TestHostile::menu()
         QVERIFY2(info.isFile() && !info.isSymLink(), qPrintable(info.fileName()));
 }
 
-// Whatever the input, a run costs at most 5 s of processor time and 512 MiB, its helper included; the
-// bounds are checked before the work is done, and a real menu of an 8K screen still converts.
+// Whatever the input, a run costs at most 5 s of processor time and 512 MiB, its helpers included, and a
+// real menu of an 8K screen still converts. Bounds read from the markers refuse at once what no real
+// picture is; what they let through is stopped by the decoding helper's kernel budget.
 void TestHostile::budget_data()
 {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<int>("numero"); // 0: converted
+    QTest::addColumn<QString>("mode"); // conversion, verification, apercu or vignette
+    QTest::addColumn<int>("numero");   // 0: converted; -1: converted, or stopped by the decoding's budget
+    const auto ligne = [](const char *nom, const QString &mode, const QByteArray &archive, Echec echec) {
+        QTest::addRow("%s, %s", nom, qPrintable(mode)) << archive << mode << int(echec);
+    };
+    const QString conversion = QStringLiteral("conversion"), verification = QStringLiteral("verification"),
+                  apercu = QStringLiteral("apercu"), vignette = QStringLiteral("vignette");
     QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
-        << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 101) << 0;
-    QTest::newRow("JPEG progressif de 11000 × 11000 en 100 passes vides")
-        << avecMain(jpegProgressifVide(11000, 11000, 100)) << int(Echec::MemoireInsuffisante);
-    QTest::newRow("trois JPEG progressifs de 6000 × 6000 en 100 passes vides")
-        << avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3) << int(Echec::ImageIncorrecte);
-    QTest::newRow("9 990 fichiers vides, chacun sous 31 dossiers à lui")
-        << zipDossiersImplicites(31, 9990) << int(Echec::ArchiveTropVolumineuse);
+        << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 101) << conversion << 0;
+    QTest::newRow("aperçu d'un fond 7680 × 4320 progressif")
+        << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 1) << apercu << 0;
+    // The background alone hostile: what the markers say passes their bounds, and the decoding helper's
+    // kernel budget stops it. Its preview, larger than any screen, is refused before it is decoded.
+    const QByteArray arithmetique = jpegArithmetiqueCouteux(65500, 65500);
+    const QByteArray huffman = jpegHuffmanPlat(65500, 65500);
+    // How long the costly pictures take depends on the machine: here they pass 4 s, and the kernel stops
+    // them.
+    const auto selonMachine = [](const char *nom, const QString &mode, const QByteArray &archive) {
+        QTest::addRow("%s, %s", nom, qPrintable(mode)) << archive << mode << -1;
+    };
+    for (const QString &mode : {conversion, verification, apercu, vignette}) {
+        const bool dessin = mode == apercu || mode == vignette;
+        if (dessin) {
+            ligne("JPEG arithmétique coûteux de 65500 × 65500", mode, avecFond(arithmetique),
+                  Echec::MemoireInsuffisante);
+            ligne("bouton bas sur un JPEG arithmétique coûteux", mode, avecBoutonBas(arithmetique),
+                  Echec::MemoireInsuffisante);
+            ligne("JPEG Huffman plat de 65500 × 65500", mode, avecFond(huffman, FormatArchive::Tar),
+                  Echec::MemoireInsuffisante);
+        } else {
+            selonMachine("JPEG arithmétique coûteux de 65500 × 65500", mode, avecFond(arithmetique));
+            selonMachine("bouton bas sur un JPEG arithmétique coûteux", mode, avecBoutonBas(arithmetique));
+            selonMachine("JPEG Huffman plat de 65500 × 65500", mode, avecFond(huffman, FormatArchive::Tar));
+        }
+        // Stored, so that the archive's bound lets them through to the pictures' own.
+        ligne(
+            "commentaire de longueur 0 devant 11000 × 11000 progressif", mode,
+            avecFond(avecCommentaireDeLongueur(jpegProgressifVide(11000, 11000, 100), 0), FormatArchive::Tar),
+            Echec::ImageIncorrecte);
+        ligne("300 passes progressives", mode,
+              avecFond(jpegProgressifVide(2000, 2000, 300), FormatArchive::Tar), Echec::ImageIncorrecte);
+    }
+    selonMachine("JPEG arithmétique coûteux de 50000 × 50000", vignette,
+                 avecFond(jpegArithmetiqueCouteux(50000, 50000)));
+    ligne("JPEG progressif de 11000 × 11000 en 100 passes vides", conversion,
+          avecMain(jpegProgressifVide(11000, 11000, 100)), Echec::MemoireInsuffisante);
+    ligne("trois JPEG progressifs de 6000 × 6000 en 100 passes vides", conversion,
+          avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3), Echec::ImageIncorrecte);
+    ligne("9 990 fichiers vides, chacun sous 31 dossiers à lui", conversion, zipDossiersImplicites(31, 9990),
+          Echec::ArchiveTropVolumineuse);
 }
 
 void TestHostile::budget()
 {
     QFETCH(QByteArray, archive);
+    QFETCH(QString, mode);
     QFETCH(int, numero);
     const QString qmb = chemin(QStringLiteral("menu.qmb"));
     const QString sortie = chemin(QStringLiteral("sortie"));
+    const QString png = chemin(QStringLiteral("apercu.png"));
     QVERIFY(QDir(sortie).removeRecursively());
+    QFile::remove(png);
     ecrireFichier(qmb, archive);
+    QStringList arguments{qmb, sortie};
+    if (mode == QStringLiteral("verification"))
+        arguments = QStringList{QStringLiteral("--verifier"), qmb};
+    else if (mode == QStringLiteral("apercu"))
+        arguments = QStringList{QStringLiteral("--apercu"), png, qmb};
+    else if (mode == QStringLiteral("vignette")) // as the thumbnailer's entry runs it
+        arguments = QStringList{QStringLiteral("-q"),       QStringLiteral("-f"),
+                                QStringLiteral("--taille"), QStringLiteral("256"),
+                                QStringLiteral("--apercu"), png,
+                                QStringLiteral("--"),       qmb};
 
     const qint64 avant = usageDesEnfants().first;
-    const Execution e = lancerQmb2kel({qmb, sortie});
+    const Execution e = lancerQmb2kel(arguments);
     const auto [apres, memoire] = usageDesEnfants();
     qInfo("%s : %lld ms, %lld Mio au plus",
           qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()), apres - avant, memoire >> 10);
     QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
-    QCOMPARE(e.code, numero == 0 ? 0 : 1);
+    if (numero < 0 && e.code != 0)
+        numero = int(Echec::ImageIncorrecte);
+    QCOMPARE(e.code, numero <= 0 ? 0 : 1);
     // Under the sanitizers the helper may spend its processor time before it has counted everything: the
     // run still ends within its budget.
     const bool horsBudget =
         SousSanitiseur &&
         e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(int(Echec::ExtractionHorsBudget)));
-    if (numero != 0 && !horsBudget)
-        QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
+    // A check ends with its summary: the failure is on the line before.
+    if (numero > 0 && !horsBudget)
+        QVERIFY2(e.erreurs.contains(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
     QVERIFY2(apres - avant <= 5000, "at most 5 s of processor time");
     if (!SousSanitiseur)
         QVERIFY2(memoire <= 512 * 1024, "at most 512 MiB");
+    // Nothing left: no output, no workspace.
     QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
+    if (numero > 0) {
+        QVERIFY(!QFileInfo::exists(sortie));
+        QVERIFY(!QFileInfo::exists(png));
+    }
     QVERIFY(QDir(sortie).removeRecursively());
 }
 

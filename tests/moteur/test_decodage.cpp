@@ -5,6 +5,7 @@
 #include "Decoupe.h"
 #include "Essai.h"
 #include "Hostiles.h"
+#include "confinement/Sanitiseur.h"
 #include "erreurs/Erreur.h"
 
 #include <QBuffer>
@@ -182,10 +183,11 @@ struct Menu3
     QString description;
     int ecrits = 0;
 
-    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {})
+    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {},
+               const BudgetAuxiliaire &budget = SessionDecodage::budgetOrdinaire())
     {
         StatutMemoire statut;
-        ImagesEtat etats(arret);
+        ImagesEtat etats(arret, budget);
         Decoupeur decoupeur(statut, etats, {});
         try {
             for (qsizetype i = 0; i < images.size(); ++i) {
@@ -211,6 +213,7 @@ struct Menu3
 } // namespace
 
 Q_DECLARE_METATYPE(Codage)
+Q_DECLARE_METATYPE(BudgetAuxiliaire)
 
 class TestDecodage : public QObject
 {
@@ -321,6 +324,37 @@ private Q_SLOTS:
         QCOMPARE(menu.ecrits, 0);
         // Decoding it whole takes seconds.
         QVERIFY2(temps < 1000, qPrintable(QString::number(temps)));
+    }
+
+    // What the markers let through, the decoding helper's kernel budget stops: past its processor time or
+    // its memory, the run is refused with the bound named, and no bitmap is left. The bounds are lowered
+    // here so that any machine passes them.
+    void budgetDuNoyau_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<BudgetAuxiliaire>("budget");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("processeur") << jpegArithmetiqueCouteux(65500, 65500)
+                                    << BudgetAuxiliaire{1, SessionDecodage::Memoire, 1 << 30}
+                                    << int(Echec::ImageIncorrecte) << QStringLiteral("plus de 1 s de calcul");
+        QTest::newRow("mémoire") << jpegProgressifVide(7680, 4320, 12)
+                                 << BudgetAuxiliaire{SessionDecodage::SecondesCalcul, 64 << 20, 1 << 30}
+                                 << int(Echec::MemoireInsuffisante) << QStringLiteral("pour être décodée");
+    }
+    void budgetDuNoyau()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(BudgetAuxiliaire, budget);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        if (SousSanitiseur && numero == int(Echec::MemoireInsuffisante))
+            QSKIP("Le sanitiseur borne la mémoire résidente, pas l'espace d'adressage.");
+        Menu3 menu;
+        QCOMPARE(menu.couper({image}, 3, {}, budget), numero);
+        QVERIFY2(menu.description.contains(cause), qPrintable(menu.description));
+        QVERIFY(menu.description.contains(QStringLiteral("« Etat0.jpg »")));
+        QCOMPARE(menu.ecrits, 0);
     }
 
     // Decodings under way share one memory budget, whatever the number of runs: a second reservation waits

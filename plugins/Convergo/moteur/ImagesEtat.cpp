@@ -5,8 +5,8 @@
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
 
-ImagesEtat::ImagesEtat(std::function<bool()> arretDemande)
-    : m_arretDemande(std::move(arretDemande)), m_session(m_arretDemande)
+ImagesEtat::ImagesEtat(std::function<bool()> arretDemande, const BudgetAuxiliaire &budget)
+    : m_arretDemande(std::move(arretDemande)), m_session(m_arretDemande, budget)
 {
 }
 

@@ -14,8 +14,10 @@
 class ImagesEtat
 {
 public:
-    // arretDemande: the caller wants the run stopped; decodings under way end at once.
-    explicit ImagesEtat(std::function<bool()> arretDemande = {});
+    // arretDemande: the caller wants the run stopped; decodings under way end at once. `budget`: the
+    // decoding helper's.
+    explicit ImagesEtat(std::function<bool()> arretDemande = {},
+                        const BudgetAuxiliaire &budget = SessionDecodage::budgetOrdinaire());
 
     // The picture's natural size, from its JPEG header. Throws Erreur when that header cannot be read, or
     // when the picture, or all the run's pictures together, would cost more to decode than allowed.

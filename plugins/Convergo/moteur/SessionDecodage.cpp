@@ -47,6 +47,7 @@ struct SessionDecodage::Etat
     }
 
     std::function<bool()> arret;
+    BudgetAuxiliaire budget;
     std::optional<ProcessusAuxiliaire> auxiliaire;
     std::vector<QString> noms; // by rank, quoted
     std::vector<QString> chemins;
@@ -54,9 +55,6 @@ struct SessionDecodage::Etat
     ProcessusAuxiliaire &processus()
     {
         if (!auxiliaire) {
-            BudgetAuxiliaire budget;
-            budget.secondes = SecondesCalcul;
-            budget.memoire = std::uint64_t(Memoire);
             auxiliaire.emplace(QStringLiteral("passerel-decodeur"), VersionDecodage,
                                std::uint16_t(GenreDecodage::Ouverture), budget, Echec::RessourceRefusee);
         }
@@ -120,7 +118,7 @@ struct SessionDecodage::Etat
                     QStringLiteral("Le décodage de %1 demande plus de %2 s de calcul, ce qu'aucune image "
                                    "réelle ne fait : il a été arrêté.")
                         .arg(nom)
-                        .arg(SecondesCalcul));
+                        .arg(budget.secondes));
             case SIGXFSZ:
                 return Erreur(
                     Echec::SortieTropVolumineuse,
@@ -174,7 +172,7 @@ struct SessionDecodage::Etat
             return Erreur(Echec::MemoireInsuffisante,
                           QStringLiteral("%1 demande plus de %2 Mio pour être décodée.")
                               .arg(nom)
-                              .arg(refus.valeur > 0 ? refus.valeur : Memoire >> 20));
+                              .arg(refus.valeur > 0 ? refus.valeur : qint64(budget.memoire >> 20)));
         case GenreRefus::Endommagee:
             return Erreur(Echec::ImageIncorrecte,
                           illisible(nom, QStringLiteral("données endommagées")) + detailTechnique(detail));
@@ -207,9 +205,11 @@ struct SessionDecodage::Etat
     }
 };
 
-SessionDecodage::SessionDecodage(std::function<bool()> arret) : m_etat(std::make_unique<Etat>())
+SessionDecodage::SessionDecodage(std::function<bool()> arret, const BudgetAuxiliaire &budget)
+    : m_etat(std::make_unique<Etat>())
 {
     m_etat->arret = std::move(arret);
+    m_etat->budget = budget;
 }
 
 SessionDecodage::~SessionDecodage() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZoneBitmap.h"
+#include "confinement/Budget.h"
 #include "ecran/FacteursEcran.h"
 
 #include <QSize>
@@ -21,14 +22,16 @@ class ProcessusAuxiliaire;
 class SessionDecodage
 {
 public:
-    // What the helper is allowed, whatever the pictures: processor time, memory, and how long it may go
-    // without a word before it is taken for hung.
-    static constexpr int SecondesCalcul = 4;
-    static constexpr std::int64_t Memoire = std::int64_t(400) << 20;
+    // What the helper is allowed, whatever the pictures: processor time and memory (the kernel's bounds,
+    // which tests lower), and how long it may go without a word before it is taken for hung.
+    static constexpr std::uint32_t SecondesCalcul = 4;
+    static constexpr std::uint64_t Memoire = std::uint64_t(400) << 20;
     static constexpr int SecondesSilence = 30;
+    static BudgetAuxiliaire budgetOrdinaire() { return {SecondesCalcul, Memoire, std::uint64_t(1) << 30}; }
 
     // `arret`: the caller wants the run stopped.
-    explicit SessionDecodage(std::function<bool()> arret = {});
+    explicit SessionDecodage(std::function<bool()> arret = {},
+                             const BudgetAuxiliaire &budget = budgetOrdinaire());
     ~SessionDecodage();
     SessionDecodage(const SessionDecodage &) = delete;
     SessionDecodage &operator=(const SessionDecodage &) = delete;
