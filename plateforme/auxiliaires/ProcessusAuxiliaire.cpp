@@ -26,7 +26,7 @@ extern char **environ;
 namespace {
 
 // Nothing of the caller's environment reaches a helper but, in sanitizer builds, the runtime's options,
-// its resident-memory bound added to those of AddressSanitizer.
+// its resident-memory bound, twice the budget, added to those of AddressSanitizer.
 std::vector<QByteArray> environnement(const BudgetAuxiliaire &budget)
 {
     std::vector<QByteArray> variables;
@@ -40,8 +40,9 @@ std::vector<QByteArray> environnement(const BudgetAuxiliaire &budget)
                  std::strncmp(*variable, "LSAN_OPTIONS=", 13) == 0)
             variables.emplace_back(*variable);
     }
-    variables.push_back(optionsAsan +
-                        "hard_rss_limit_mb=" + QByteArray::number(std::max<qint64>(budget.memoire >> 20, 1)));
+    // Its shadow memory and the quarantine of what was freed count in the resident memory it bounds.
+    variables.push_back(optionsAsan + "hard_rss_limit_mb=" +
+                        QByteArray::number(std::max<qint64>(budget.memoire >> 19, 1)));
     return variables;
 }
 

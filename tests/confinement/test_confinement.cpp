@@ -155,7 +155,9 @@ void TestConfinement::refuseCeQuiSortDeSonRole_data()
     QTest::addColumn<QString>("cible");
     QTest::addColumn<int>("attendu");
     QTest::addColumn<int>("abiNecessaire");
-    const int lu = SousSanitiseur ? Fait : Tue;
+    // Under the sanitizers the filter lets files be read by name for their runtime; Landlock refuses the
+    // fixture's.
+    const int lu = SousSanitiseur ? Refuse : Tue;
     for (const QString role : {QStringLiteral("decodage"), QStringLiteral("desarchivage")}) {
         const bool decodage = role == QStringLiteral("decodage");
         const auto ligne = [&](const char *nom, const char *action, const QString &cible, int attendu,
@@ -169,7 +171,7 @@ void TestConfinement::refuseCeQuiSortDeSonRole_data()
         ligne("pas de socket Unix", "socket", {}, Tue);
         ligne("pas de socket IPv4", "socket-inet", {}, Tue);
         ligne("pas d'ouverture par un nom", "ecrire", QStringLiteral("neuf.txt"), Tue);
-        ligne("pas de lecture par un nom", "lire", QStringLiteral("voisin.txt"), lu);
+        ligne("pas de lecture par un nom", "lire", QStringLiteral("voisin.txt"), lu, SousSanitiseur ? 1 : 0);
         ligne("aucun programme", "exec", QStringLiteral("/bin/true"), Tue);
         ligne("pas de code nouveau en mémoire", "mmap-exec", {}, Tue);
         if (!SousSanitiseur)
