@@ -41,8 +41,8 @@ std::vector<QByteArray> environnement(const BudgetAuxiliaire &budget)
             variables.emplace_back(*variable);
     }
     // Its shadow memory and the quarantine of what was freed count in the resident memory it bounds.
-    variables.push_back(optionsAsan + "hard_rss_limit_mb=" +
-                        QByteArray::number(std::max<qint64>(budget.memoire >> 19, 1)));
+    variables.push_back(optionsAsan +
+                        "hard_rss_limit_mb=" + QByteArray::number(std::max<qint64>(budget.memoire >> 19, 1)));
     return variables;
 }
 
