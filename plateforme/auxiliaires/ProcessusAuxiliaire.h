@@ -47,9 +47,6 @@ public:
     // Closes the socket, gives the helper `delai` to end by itself, then stops it; returns its waitpid
     // status.
     int terminer(std::chrono::milliseconds delai);
-    // Its status, once terminer() was called.
-    int statut() const { return m_statut; }
-    const QString &programme() const { return m_programme; }
 
 private:
     QString m_programme;

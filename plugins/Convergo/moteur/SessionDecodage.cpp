@@ -237,7 +237,7 @@ SessionDecodage::Examen SessionDecodage::examiner(const QString &chemin)
         examen.travail < 0)
         throw Erreur(Echec::ErreurInterne,
                      QStringLiteral("Réponse illisible du programme de décodage sur %1.").arg(e.noms[rang]));
-    return {rang, QSize(examen.largeur, examen.hauteur), examen.memoire, examen.travail, examen.passes};
+    return {rang, QSize(examen.largeur, examen.hauteur), examen.memoire, examen.travail};
 }
 
 void SessionDecodage::decouper(const std::vector<Image> &images, Livraison *livraison,

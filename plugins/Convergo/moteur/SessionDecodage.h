@@ -41,7 +41,6 @@ public:
         std::uint32_t image = 0; // its rank in the session
         QSize taille;
         std::int64_t memoire = 0, travail = 0; // as CoutJpeg reads the markers
-        int passes = 0;
     };
     // Opens the picture and has its header read.
     Examen examiner(const QString &chemin);
