@@ -76,7 +76,9 @@ struct SessionDecodage::Etat
             processus().attendre(message, fds, std::chrono::seconds(SecondesSilence), arret);
         if (issue == ProcessusAuxiliaire::Issue::Trame)
             return message;
-        const int statut = auxiliaire->terminer(std::chrono::milliseconds(0));
+        // A helper that closed its end is ending: its status says why, once it has.
+        const int statut = auxiliaire->terminer(
+            std::chrono::milliseconds(issue == ProcessusAuxiliaire::Issue::Fin ? 1000 : 0));
         auxiliaire.reset();
         throw fin(issue, statut, enCours);
     }

@@ -135,8 +135,10 @@ QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &l
         throw Erreur(reponse.numero, texte);
     }
 
-    // Stopped halfway: it could not take back what it wrote.
-    const int statut = auxiliaire.terminer(std::chrono::milliseconds(0));
+    // Stopped halfway: it could not take back what it wrote. One that closed its end is ending: its
+    // status says why, once it has.
+    const int statut =
+        auxiliaire.terminer(std::chrono::milliseconds(issue == ProcessusAuxiliaire::Issue::Fin ? 1000 : 0));
     retirerNouveaux(destination.fd(), avant);
     const QString calcul =
         QStringLiteral("Elle a demandé plus de %1 s de calcul.").arg(secondes(limites.duree));
