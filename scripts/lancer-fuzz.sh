@@ -9,7 +9,7 @@ secondes=$2
 racine=$(pwd)
 trouve=0
 
-for cible in btnini nombres desarchiveur decoupe conversion; do
+for cible in btnini nombres desarchiveur decoupe decodage conversion; do
     corpus="$build/corpus/$cible"
     trouvailles="$build/trouvailles/$cible"
     journal="$build/journaux/$cible.log"

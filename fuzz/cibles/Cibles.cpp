@@ -7,10 +7,11 @@
 namespace {
 
 // The names are the folders of the seeds and of the regression corpus.
-constexpr std::array<Cible, 5> Toutes{{{"btnini", lectureBtnIni},
+constexpr std::array<Cible, 6> Toutes{{{"btnini", lectureBtnIni},
                                        {"nombres", nombre16},
                                        {"desarchiveur", desarchivage},
                                        {"decoupe", decoupe},
+                                       {"decodage", decodage},
                                        {"conversion", conversionArchive}}};
 
 } // namespace

@@ -17,6 +17,7 @@ void lectureBtnIni(const QByteArray &entree);
 void nombre16(const QByteArray &entree);
 void desarchivage(const QByteArray &entree);
 void decoupe(const QByteArray &entree);
+void decodage(const QByteArray &entree);
 void conversionArchive(const QByteArray &entree);
 
 std::span<const Cible> cibles();

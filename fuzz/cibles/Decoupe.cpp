@@ -4,6 +4,7 @@
 #include "Cibles.h"
 
 #include "Decoupe.h"
+#include "EcritureBmp.h"
 #include "erreurs/Erreur.h"
 
 #include <QDataStream>
@@ -63,11 +64,14 @@ void decoupe(const QByteArray &entree)
         if (tailleBmp(zone.taille) > TailleEcriteMax)
             return;
         const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
+        // The decoding helper's writer, on a file made as the conversion makes it.
         Livraison livraison;
-        BitmapEnEcriture ecriture(livraison, chemin, zone, FacteursEcran{});
+        Livraison::Fichier fichier = livraison.ouvrir(chemin, tailleBmp(zone.taille));
+        BitmapEnEcriture ecriture(fichier.fd(), zoneDecoupe(zone), FacteursEcran{}.pointsParMetreX,
+                                  FacteursEcran{}.pointsParMetreY);
         for (int y = zone.copie.top(); y <= zone.copie.bottom(); ++y)
             ecriture.ecrireLignes(y, 1, bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());
-        ecriture.terminer();
+        fichier.terminer();
         livraison.livrer();
     } catch (const Erreur &erreur) {
         verifierErreur(erreur);

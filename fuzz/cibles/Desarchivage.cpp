@@ -5,7 +5,9 @@
 #include "Cibles.h"
 
 #include "erreurs/Erreur.h"
+#include "extraction/Descripteur.h"
 #include "extraction/ExtractionSure.h"
+#include "extraction/Ouverture.h"
 #include "extraction/Refus.h"
 #include "fichiers/NomsLocaux.h"
 
@@ -24,9 +26,10 @@ void desarchivage(const QByteArray &entree)
     const QStringList avant = contenu(bac);
 
     try {
-        extraireSurement(
-            {octetsDuNom(archive).toStdString(), octetsDuNom(destination).toStdString(), {}, false},
-            LimitesFuzz);
+        const std::string nom = octetsDuNom(archive).toStdString();
+        const Descripteur fichier(ouvrirArchive(nom));
+        const Descripteur dossier(ouvrirDestination(octetsDuNom(destination).toStdString()));
+        extraireSurement({fichier.fd(), dossier.fd(), nom, {}, false}, LimitesFuzz);
     } catch (const Refus &refus) {
         verifierErreur(Erreur(refus.numero(), QString::fromStdString(refus.description())));
         exiger(contenu(destination).isEmpty(), "une archive refusée n'écrit rien");

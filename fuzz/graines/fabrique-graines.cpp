@@ -108,6 +108,13 @@ int main(int argc, char *argv[])
     ecrire(decoupe, QStringLiteral("deborde"), rectangle(-5, 60, 40, 30, 15, 63, 1));
     ecrire(decoupe, QStringLiteral("inegaux"), rectangle(0, 0, 64, 64, 63, 63, 3));
 
+    const QString decodage = racine.filePath(QStringLiteral("decodage"));
+    ecrire(decodage, QStringLiteral("fond.jpg"), contenuDe(menu.entrees, "Main.jpg"));
+    ecrire(decodage, QStringLiteral("progressif.jpg"), jpegProgressifVide(40, 30, 12));
+    ecrire(decodage, QStringLiteral("arithmetique.jpg"), jpegArithmetiqueCouteux(64, 48));
+    ecrire(decodage, QStringLiteral("commentaire-vide.jpg"),
+           avecCommentaireDeLongueur(jpegHuffmanPlat(64, 48), 0));
+
     const QString conversion = racine.filePath(QStringLiteral("conversion"));
     ecrire(conversion, QStringLiteral("menu.zip"), fabriquerArchive(menu.entrees, FormatArchive::Zip));
     ecrire(conversion, QStringLiteral("nu.tar"), fabriquerArchive(menuNu.entrees, FormatArchive::Tar));

@@ -2,9 +2,9 @@
 #include "CreerDesarchiveur.h"
 #include "Essai.h"
 #include "Hostiles.h"
+#include "confinement/Sanitiseur.h"
 #include "erreurs/Catalogue.h"
 #include "extraction/Descripteur.h"
-#include "extraction/Sanitiseur.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -487,8 +487,9 @@ void TestDesarchiveur::tientSonBudget()
     QFETCH(bool, arreter);
     QFETCH(Echec, echec);
     QFETCH(QString, dit);
+    // A gigabyte of zeros from a few megabytes: let through by the bounds on size, for the budget to stop.
     Limites limites;
-    limites.octets = qint64(2) << 30;
+    limites.rapport = qint64(1) << 20;
     limites.duree = std::chrono::milliseconds(200);
     const Descripteur arret(::eventfd(0, EFD_CLOEXEC));
     if (arreter) {

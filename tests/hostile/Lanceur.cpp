@@ -1,7 +1,7 @@
 #include "Lanceur.h"
 
 #include "RefusSysteme.h"
-#include "extraction/Sanitiseur.h"
+#include "confinement/Sanitiseur.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,11 +24,12 @@ void borner(int ressource, rlim_t valeur)
 
 } // namespace
 
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, Refus refus)
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier, Refus refus,
+                        int secondesProcesseur)
 {
     QProcess qmb2kel;
-    qmb2kel.setChildProcessModifier([tailleMaxFichier, refus] {
-        borner(RLIMIT_CPU, SecondesProcesseur);
+    qmb2kel.setChildProcessModifier([tailleMaxFichier, refus, secondesProcesseur] {
+        borner(RLIMIT_CPU, secondesProcesseur > 0 ? rlim_t(secondesProcesseur) : SecondesProcesseur);
         if (!SousSanitiseur)
             borner(RLIMIT_AS, OctetsMemoire);
         if (tailleMaxFichier > 0) {

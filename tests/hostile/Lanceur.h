@@ -25,4 +25,7 @@ enum class Refus
 // qmb2kel as a user runs it, under bounds that only runaway behaviour reaches: a minute of processor
 // time and, outside sanitizer builds (whose shadow memory needs terabytes of address space), 1.5 GiB of
 // memory. tailleMaxFichier > 0 caps every file it writes, as a full disk would (writes fail with EFBIG).
-Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0, Refus refus = Refus::Rien);
+// secondesProcesseur > 0 takes the place of the minute, for qmb2kel and for the helpers, which inherit it
+// and cannot raise it: their own budget then ends sooner, as it would on a slower machine.
+Execution lancerQmb2kel(const QStringList &arguments, qint64 tailleMaxFichier = 0, Refus refus = Refus::Rien,
+                        int secondesProcesseur = 0);

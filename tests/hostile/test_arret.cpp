@@ -160,6 +160,13 @@ private:
     int m_fin = -1;
 };
 
+// An archive that takes its helper a while: one large file, stored, so that it expands no more than its own
+// size, as a real menu's music does.
+QByteArray archiveLongue()
+{
+    return fabriquerArchive({{"Music.mp3", QByteArray(qsizetype(120) << 20, '\0')}}, FormatArchive::Tar);
+}
+
 } // namespace
 
 class TestArret : public QObject
@@ -175,7 +182,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dossier;
         const QString qmb = dossier.filePath(QStringLiteral("zeros.qmb"));
-        ecrireFichier(qmb, zipDeZeros(qint64(120) << 20));
+        ecrireFichier(qmb, archiveLongue());
         Conversion conversion(qmb, dossier.filePath(QStringLiteral("sortie")));
         const pid_t auxiliaire = conversion.auxiliaireAuTravail();
         QVERIFY(auxiliaire > 0);
@@ -211,8 +218,7 @@ private Q_SLOTS:
         QFETCH(bool, desarchivage);
         QTemporaryDir dossier;
         const QString qmb = dossier.filePath(QStringLiteral("menu.qmb"));
-        ecrireFichier(qmb, desarchivage ? zipDeZeros(qint64(120) << 20)
-                                        : avecImages(jpegProgressifVide(7680, 4320, 12)));
+        ecrireFichier(qmb, desarchivage ? archiveLongue() : avecImages(jpegProgressifVide(7680, 4320, 12)));
         Conversion conversion(qmb, dossier.filePath(QStringLiteral("sortie")));
         const pid_t auxiliaire = conversion.auxiliaireAuTravail();
         // A small menu's helper may be gone already: then the pictures are being decoded.

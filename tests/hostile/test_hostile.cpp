@@ -6,8 +6,8 @@
 #include "Hostiles.h"
 #include "Lanceur.h"
 #include "Menu.h"
+#include "confinement/Sanitiseur.h"
 #include "erreurs/Catalogue.h"
-#include "extraction/Sanitiseur.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,6 +66,19 @@ Entrees remplacer(Entrees entrees, const QByteArray &nom, const QByteArray &cont
         if (entree.nom == nom)
             entree.contenu = contenu;
     return entrees;
+}
+
+QByteArray incompressible(qsizetype taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    quint64 etat = 88172645463325252ULL;
+    for (char &octet : octets) {
+        etat ^= etat << 13;
+        etat ^= etat >> 7;
+        etat ^= etat << 17;
+        octet = char(etat);
+    }
+    return octets;
 }
 
 QByteArray avecBtnIni(const QStringList &lignes)
@@ -154,12 +167,32 @@ QByteArray avecDossierProfond(int niveaux, int fichiers)
     return fabriquerArchive(entrees);
 }
 
+Entrees remplacerImages(Entrees entrees, const QByteArray &image)
+{
+    for (const QByteArray &nom : {QByteArray("Main.jpg"), QByteArray("Hover.jpg"), QByteArray("Clic.jpg")})
+        entrees = remplacer(entrees, nom, image);
+    return entrees;
+}
+
+// The menu with its background replaced by `image`.
+QByteArray avecFond(const QByteArray &image, FormatArchive format = FormatArchive::Zip)
+{
+    return fabriquerArchive(remplacer(menuDeBase(), "Main.jpg", image), format);
+}
+
+// The menu with its background replaced by `image`, and one button as low as Btn.ini's numbers reach.
+QByteArray avecBoutonBas(const QByteArray &image)
+{
+    return fabriquerArchive(remplacer(remplacer(menuDeBase(), "Main.jpg", image), "Btn.ini",
+                                      btnIni(lignesParam(QStringLiteral("Bas")) +
+                                             lignesBouton(QStringLiteral("0"), QStringLiteral("32000"),
+                                                          QStringLiteral("60"), QStringLiteral("40")))));
+}
+
 // The menu with its three state pictures replaced by `image`, and `boutons` buttons.
 QByteArray avecImagesEtat(const QByteArray &image, int boutons)
 {
-    Entrees entrees = menuDeBase();
-    for (const QByteArray &nom : {QByteArray("Main.jpg"), QByteArray("Hover.jpg"), QByteArray("Clic.jpg")})
-        entrees = remplacer(entrees, nom, image);
+    Entrees entrees = remplacerImages(menuDeBase(), image);
     QStringList lignes = lignesParam(QStringLiteral("Grand"));
     for (int n = 0; n < boutons; ++n)
         lignes += lignesBouton(QString::number(n * 70 % 7000), QString::number(n * 70 / 7000 * 50),
@@ -254,6 +287,11 @@ void TestHostile::menu_data()
              main);
     refus("bombe de décompression", bombe(), Echec::ArchiveTropVolumineuse);
     refus("10 001 éléments", fabriquerArchive(foule(10001)), Echec::ArchiveTropVolumineuse);
+    // Nothing amplified: a real menu of any size expands.
+    converti("musique de 150 Mio non compressée",
+             fabriquerArchive(remplacer(menuDeBase(), "Music.mp3", QByteArray(qsizetype(150) << 20, '\0')),
+                              FormatArchive::Tar),
+             "Hostile.kel", "[Format]");
     converti("menu en 7z", fabriquerArchive(menuDeBase(), FormatArchive::SeptZip), "Hostile.kel", "[Format]");
     refus("chemin de 16 000 niveaux", avecDossierProfond(16000, 1), Echec::CheminTropProfond);
     refus("2 000 fichiers sous un dossier de 2 000 niveaux", avecDossierProfond(2000, 2000),
@@ -274,9 +312,11 @@ void TestHostile::menu_data()
     refus("élément chiffré", marquerChiffree(entiere), Echec::EntreeChiffree);
     refus("Btn.ini d'un mégaoctet sur une ligne", avecBtnIni(lignesParam(QString(1 << 20, u'A'))),
           Echec::NomFichierIncorrect);
-    refus("Btn.ini de 17 Mio",
-          fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", QByteArray(17 << 20, '\r'))),
+    // Bytes that do not compress: the archive is as large, and the bound on Btn.ini refuses it.
+    refus("Btn.ini de 17 Mio", fabriquerArchive(remplacer(menuDeBase(), "Btn.ini", incompressible(17 << 20))),
           Echec::Depassement);
+    refus("bombe de décompression en zip", zipDeZeros(qint64(64) << 20), Echec::ArchiveTropVolumineuse,
+          "elle ferait plus de 20 fois sa taille");
     refus("10 000 boutons", avecBtnIni(dixMilleBoutons()), Echec::IndiceHorsLimites);
     converti("nombres aux limites",
              avecBtnIni(lignesParam(QStringLiteral("Limites")) +
@@ -389,49 +429,122 @@ void TestHostile::menu()
         QVERIFY2(info.isFile() && !info.isSymLink(), qPrintable(info.fileName()));
 }
 
-// Whatever the input, a run costs at most 5 s of processor time and 512 MiB, its helper included; the
-// bounds are checked before the work is done, and a real menu of an 8K screen still converts.
+// Whatever the input, a run costs at most 5 s of processor time and 512 MiB, its helpers included, and a
+// real menu of an 8K screen still converts. Bounds read from the markers refuse at once what no real
+// picture is; what they let through is stopped by the decoding helper's kernel budget.
 void TestHostile::budget_data()
 {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<int>("numero"); // 0: converted
-    QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
-        << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 101) << 0;
-    QTest::newRow("JPEG progressif de 11000 × 11000 en 100 passes vides")
-        << avecMain(jpegProgressifVide(11000, 11000, 100)) << int(Echec::MemoireInsuffisante);
-    QTest::newRow("trois JPEG progressifs de 6000 × 6000 en 100 passes vides")
-        << avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3) << int(Echec::ImageIncorrecte);
-    QTest::newRow("9 990 fichiers vides, chacun sous 31 dossiers à lui")
-        << zipDossiersImplicites(31, 9990) << int(Echec::ArchiveTropVolumineuse);
+    QTest::addColumn<QString>("mode"); // conversion, verification, apercu or vignette
+    QTest::addColumn<int>("numero");   // 0: converted; -1: converted, or stopped by the decoding's budget
+    QTest::addColumn<int>("secondes"); // the processor time the run inherits; 0: its own budget alone
+    // ESSAI_MODE keeps one mode's rows, so that the suite runs the modes side by side.
+    const QString seul = qEnvironmentVariable("ESSAI_MODE");
+    const auto garder = [&seul](const QString &mode) { return seul.isEmpty() || mode == seul; };
+    const auto ligne = [&](const char *nom, const QString &mode, const QByteArray &archive, Echec echec) {
+        if (garder(mode))
+            QTest::addRow("%s, %s", nom, qPrintable(mode)) << archive << mode << int(echec) << 0;
+    };
+    const QString conversion = QStringLiteral("conversion"), verification = QStringLiteral("verification"),
+                  apercu = QStringLiteral("apercu"), vignette = QStringLiteral("vignette");
+    if (garder(conversion))
+        QTest::newRow("101 boutons sur trois 7680 × 4320 progressifs")
+            << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 101) << conversion << 0 << 0;
+    if (garder(apercu))
+        QTest::newRow("aperçu d'un fond 7680 × 4320 progressif")
+            << avecImagesEtat(jpegProgressifVide(7680, 4320, 12), 1) << apercu << 0 << 0;
+    // The background alone hostile: what the markers say passes their bounds, and the decoding helper's
+    // kernel budget stops it. Its preview, larger than any screen, is refused before it is decoded.
+    const QByteArray arithmetique = jpegArithmetiqueCouteux(65500, 65500);
+    const QByteArray huffman = jpegHuffmanPlat(65500, 65500);
+    // How long the costly pictures take depends on the machine: they may pass the helper's 4 s, and the
+    // kernel stops them. Given a second, as a slower machine would be, they are stopped on any machine
+    // and the suite does not spend the whole budget on each.
+    const auto selonMachine = [&](const char *nom, const QString &mode, const QByteArray &archive) {
+        if (garder(mode))
+            QTest::addRow("%s, %s", nom, qPrintable(mode)) << archive << mode << -1 << 1;
+    };
+    for (const QString &mode : {conversion, verification, apercu, vignette}) {
+        const bool dessin = mode == apercu || mode == vignette;
+        if (dessin) {
+            ligne("JPEG arithmétique coûteux de 65500 × 65500", mode, avecFond(arithmetique),
+                  Echec::MemoireInsuffisante);
+            ligne("bouton bas sur un JPEG arithmétique coûteux", mode, avecBoutonBas(arithmetique),
+                  Echec::MemoireInsuffisante);
+            ligne("JPEG Huffman plat de 65500 × 65500", mode, avecFond(huffman, FormatArchive::Tar),
+                  Echec::MemoireInsuffisante);
+        } else {
+            selonMachine("JPEG arithmétique coûteux de 65500 × 65500", mode, avecFond(arithmetique));
+            selonMachine("bouton bas sur un JPEG arithmétique coûteux", mode, avecBoutonBas(arithmetique));
+            selonMachine("JPEG Huffman plat de 65500 × 65500", mode, avecFond(huffman, FormatArchive::Tar));
+        }
+        // Stored, so that the archive's bound lets them through to the pictures' own.
+        ligne(
+            "commentaire de longueur 0 devant 11000 × 11000 progressif", mode,
+            avecFond(avecCommentaireDeLongueur(jpegProgressifVide(11000, 11000, 100), 0), FormatArchive::Tar),
+            Echec::ImageIncorrecte);
+        ligne("300 passes progressives", mode,
+              avecFond(jpegProgressifVide(2000, 2000, 300), FormatArchive::Tar), Echec::ImageIncorrecte);
+    }
+    selonMachine("JPEG arithmétique coûteux de 50000 × 50000", vignette,
+                 avecFond(jpegArithmetiqueCouteux(50000, 50000)));
+    ligne("JPEG progressif de 11000 × 11000 en 100 passes vides", conversion,
+          avecMain(jpegProgressifVide(11000, 11000, 100)), Echec::MemoireInsuffisante);
+    ligne("trois JPEG progressifs de 6000 × 6000 en 100 passes vides", conversion,
+          avecImagesEtat(jpegProgressifVide(6000, 6000, 100), 3), Echec::ImageIncorrecte);
+    ligne("9 990 fichiers vides, chacun sous 31 dossiers à lui", conversion, zipDossiersImplicites(31, 9990),
+          Echec::ArchiveTropVolumineuse);
 }
 
 void TestHostile::budget()
 {
     QFETCH(QByteArray, archive);
+    QFETCH(QString, mode);
     QFETCH(int, numero);
+    QFETCH(int, secondes);
     const QString qmb = chemin(QStringLiteral("menu.qmb"));
     const QString sortie = chemin(QStringLiteral("sortie"));
+    const QString png = chemin(QStringLiteral("apercu.png"));
     QVERIFY(QDir(sortie).removeRecursively());
+    QFile::remove(png);
     ecrireFichier(qmb, archive);
+    QStringList arguments{qmb, sortie};
+    if (mode == QStringLiteral("verification"))
+        arguments = QStringList{QStringLiteral("--verifier"), qmb};
+    else if (mode == QStringLiteral("apercu"))
+        arguments = QStringList{QStringLiteral("--apercu"), png, qmb};
+    else if (mode == QStringLiteral("vignette")) // as the thumbnailer's entry runs it
+        arguments = QStringList{QStringLiteral("-q"),         QStringLiteral("-f"),
+                                QStringLiteral("--taille"),   QStringLiteral("256"),
+                                QStringLiteral("--vignette"), png,
+                                QStringLiteral("--"),         qmb};
 
     const qint64 avant = usageDesEnfants().first;
-    const Execution e = lancerQmb2kel({qmb, sortie});
+    const Execution e = lancerQmb2kel(arguments, 0, Refus::Rien, secondes);
     const auto [apres, memoire] = usageDesEnfants();
     qInfo("%s : %lld ms, %lld Mio au plus",
           qPrintable(e.code == 0 ? QStringLiteral("converti") : e.message()), apres - avant, memoire >> 10);
     QVERIFY2(e.termine, "qmb2kel ends by itself, within its bounds");
-    QCOMPARE(e.code, numero == 0 ? 0 : 1);
+    if (numero < 0 && e.code != 0)
+        numero = int(Echec::ImageIncorrecte);
+    QCOMPARE(e.code, numero <= 0 ? 0 : 1);
     // Under the sanitizers the helper may spend its processor time before it has counted everything: the
     // run still ends within its budget.
     const bool horsBudget =
         SousSanitiseur &&
         e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(int(Echec::ExtractionHorsBudget)));
-    if (numero != 0 && !horsBudget)
-        QVERIFY2(e.message().startsWith(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
+    // A check ends with its summary: the failure is on the line before.
+    if (numero > 0 && !horsBudget)
+        QVERIFY2(e.erreurs.contains(QStringLiteral("Erreur n°%1 ").arg(numero)), qPrintable(e.erreurs));
     QVERIFY2(apres - avant <= 5000, "at most 5 s of processor time");
     if (!SousSanitiseur)
         QVERIFY2(memoire <= 512 * 1024, "at most 512 MiB");
+    // Nothing left: no output, no workspace.
     QCOMPARE(QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), m_temporaire);
+    if (numero > 0) {
+        QVERIFY(!QFileInfo::exists(sortie));
+        QVERIFY(!QFileInfo::exists(png));
+    }
     QVERIFY(QDir(sortie).removeRecursively());
 }
 

@@ -1,9 +1,11 @@
 // Bitmaps cut from pictures decoded as a stream, byte for byte against a whole QImage decode, on every kind
 // of JPEG a menu may hold; and what is not a readable 8-bit JPEG refused.
 
+#include "BudgetDecodage.h"
 #include "Decoupe.h"
 #include "Essai.h"
 #include "Hostiles.h"
+#include "confinement/Sanitiseur.h"
 #include "erreurs/Erreur.h"
 
 #include <QBuffer>
@@ -159,13 +161,18 @@ QByteArray modifie(const Codage &codage, const std::function<void(QByteArray &)>
     modifier(jpeg);
     return jpeg;
 }
-// Milliseconds of processor time of this process, all its threads.
+// Milliseconds of processor time of this process, all its threads, and of its children waited for: the
+// decoding helper of each run.
 qint64 tempsCalcul()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    qint64 total = 0;
+    for (const int qui : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(qui, &usage);
+        total += (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    }
+    return total;
 }
 
 // The three state pictures of a menu, each cut by `boutons` buttons of 60 × 40 in a row; returns the
@@ -176,10 +183,11 @@ struct Menu3
     QString description;
     int ecrits = 0;
 
-    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {})
+    int couper(const QList<QByteArray> &images, int boutons, const std::function<bool()> &arret = {},
+               const BudgetAuxiliaire &budget = SessionDecodage::budgetOrdinaire())
     {
         StatutMemoire statut;
-        ImagesEtat etats(arret);
+        ImagesEtat etats(arret, budget);
         Decoupeur decoupeur(statut, etats, {});
         try {
             for (qsizetype i = 0; i < images.size(); ++i) {
@@ -205,6 +213,7 @@ struct Menu3
 } // namespace
 
 Q_DECLARE_METATYPE(Codage)
+Q_DECLARE_METATYPE(BudgetAuxiliaire)
 
 class TestDecodage : public QObject
 {
@@ -273,6 +282,12 @@ private Q_SLOTS:
         QTest::newRow("11000 × 11000 en 100 passes")
             << QList<QByteArray>{jpegProgressifVide(11000, 11000, 100)} << int(Echec::MemoireInsuffisante)
             << QStringLiteral("demande plus de 256 Mio pour être décodée") << qint64(300);
+        for (const int longueur : {0, 1})
+            QTest::addRow("11000 × 11000 derrière un commentaire de longueur %d", longueur)
+                << QList<QByteArray>{avecCommentaireDeLongueur(jpegProgressifVide(11000, 11000, 100),
+                                                               longueur)}
+                << int(Echec::ImageIncorrecte) << QStringLiteral("une longueur de moins de deux octets")
+                << qint64(300);
         const QByteArray lente = jpegProgressifVide(6000, 6000, 100);
         QTest::newRow("trois 6000 × 6000 en 100 passes")
             << QList<QByteArray>{lente, lente, lente} << int(Echec::ImageIncorrecte)
@@ -294,8 +309,8 @@ private Q_SLOTS:
         QVERIFY2(temps < tempsMax, qPrintable(QString::number(temps)));
     }
 
-    // A stop asked by the caller ends the decoding at its next row, even inside the scans of a
-    // progressive picture, which libjpeg reads in one call.
+    // A stop asked by the caller ends the decoding at once, even inside the scans of a progressive
+    // picture, which libjpeg reads in one call: the helper is stopped.
     void arretCoupeLeDecodage()
     {
         Menu3 menu;
@@ -309,6 +324,37 @@ private Q_SLOTS:
         QCOMPARE(menu.ecrits, 0);
         // Decoding it whole takes seconds.
         QVERIFY2(temps < 1000, qPrintable(QString::number(temps)));
+    }
+
+    // What the markers let through, the decoding helper's kernel budget stops: past its processor time or
+    // its memory, the run is refused with the bound named, and no bitmap is left. The bounds are lowered
+    // here so that any machine passes them.
+    void budgetDuNoyau_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<BudgetAuxiliaire>("budget");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("processeur") << jpegArithmetiqueCouteux(65500, 65500)
+                                    << BudgetAuxiliaire{1, SessionDecodage::Memoire, 1 << 30}
+                                    << int(Echec::ImageIncorrecte) << QStringLiteral("plus de 1 s de calcul");
+        QTest::newRow("mémoire") << jpegProgressifVide(7680, 4320, 12)
+                                 << BudgetAuxiliaire{SessionDecodage::SecondesCalcul, 64 << 20, 1 << 30}
+                                 << int(Echec::MemoireInsuffisante) << QStringLiteral("pour être décodée");
+    }
+    void budgetDuNoyau()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(BudgetAuxiliaire, budget);
+        QFETCH(int, numero);
+        QFETCH(QString, cause);
+        if (SousSanitiseur && numero == int(Echec::MemoireInsuffisante))
+            QSKIP("Le sanitiseur borne la mémoire résidente, pas l'espace d'adressage.");
+        Menu3 menu;
+        QCOMPARE(menu.couper({image}, 3, {}, budget), numero);
+        QVERIFY2(menu.description.contains(cause), qPrintable(menu.description));
+        QVERIFY(menu.description.contains(QStringLiteral("« Etat0.jpg »")));
+        QCOMPARE(menu.ecrits, 0);
     }
 
     // Decodings under way share one memory budget, whatever the number of runs: a second reservation waits
@@ -415,8 +461,33 @@ private Q_SLOTS:
 
         QTest::newRow("coupé sous la dernière rangée utile")
             << modifie({}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); }) << tronque;
+        // The end of the file stands for the end marker, as Qt takes it: data complete without it
+        // convert, data cut inside a scan do not.
         QTest::newRow("sans marqueur de fin")
-            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << tronque;
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(2); }) << QString();
+        QTest::newRow("sans la fin du marqueur de fin")
+            << modifie({}, [](QByteArray &jpeg) { jpeg.chop(1); }) << QString();
+        QTest::newRow("progressive sans marqueur de fin")
+            << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(2); }) << QString();
+        QTest::newRow("progressive sans ses dernières passes")
+            << modifie({2, 2, JCS_YCbCr, true},
+                       [](QByteArray &jpeg) {
+                           const qsizetype derniere = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+                           jpeg.truncate(jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2), derniere - 1));
+                       })
+            << QString();
+        QTest::newRow("coupé au milieu des données") << modifie({}, [](QByteArray &jpeg) {
+            const auto [debut, fin] = donneesDePasse(jpeg);
+            jpeg.truncate((debut + fin) / 2);
+        }) << tronque;
+        QTest::newRow("progressive coupée dans une passe")
+            << modifie({2, 2, JCS_YCbCr, true},
+                       [](QByteArray &jpeg) {
+                           const auto [debut, fin] =
+                               donneesDePasse(jpeg, jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2)));
+                           jpeg.truncate((debut + fin) / 2);
+                       })
+            << tronque;
         QTest::newRow("progressive coupée à la fin")
             << modifie({2, 2, JCS_YCbCr, true}, [](QByteArray &jpeg) { jpeg.chop(jpeg.size() / 10); })
             << tronque;

@@ -1,8 +1,8 @@
 // The BMP writer against Qt's: the same bytes as QImage::save(..., "BMP") of the cut surface.
 
 #include "Decoupe.h"
-#include "EcritureBmp.h"
 #include "Essai.h"
+#include "ZoneBitmap.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -91,7 +91,7 @@ private Q_SLOTS:
         const auto visibles = [&] { return QDir(dossier.path()).entryList(QDir::Files); };
         Livraison livraison;
         {
-            BitmapEnEcriture bitmap(livraison, cible, zone, {});
+            BitmapEnLivraison bitmap(livraison, cible, zone, {});
             bitmap.ecrireLignes(0, 5, source.constScanLine(0), source.bytesPerLine());
             QCOMPARE(visibles(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
             QCOMPARE(lireFichier(cible), QByteArray("ancien"));
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(contenu(), QStringList{QStringLiteral("Bouton3_clc.bmp")});
         QCOMPARE(lireFichier(cible), QByteArray("ancien"));
 
-        BitmapEnEcriture bitmap(livraison, cible, zone, {});
+        BitmapEnLivraison bitmap(livraison, cible, zone, {});
         bitmap.ecrireLignes(0, 10, source.constScanLine(0), source.bytesPerLine());
         bitmap.terminer();
         QCOMPARE(lireFichier(cible), QByteArray("ancien"));

@@ -89,9 +89,10 @@ for binaire in "${binaires[@]}"; do
     grep -qx '__stack_chk_fail' <<<"$symboles" || echec "$nom n'a pas de protection de pile"
     nus=$(grep -xE '(mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|pread64|readlink|realpath|getcwd|poll)' <<<"$symboles" | tr '\n' ' ' || true)
     # Where no checked call is left although the file is built fortified, the package says why: lintian's
-    # overrides for what lintian flags; these two only call memcpy, memmove and memset, on heap memory
-    # whose size no compiler knows, which lintian does not count.
-    case $nom in /usr/lib/passerel/libpasserel-plateforme.so | /usr/libexec/passerel/passerel-desarchiveur) continue ;; esac
+    # overrides for what lintian flags; these only call memcpy, memmove and memset, on heap memory whose
+    # size no compiler knows, which lintian does not count.
+    case $nom in /usr/lib/passerel/libpasserel-plateforme.so | /usr/lib/passerel/libqmb2kel-apercu.so | \
+        /usr/libexec/passerel/passerel-desarchiveur | /usr/libexec/passerel/passerel-decodeur) continue ;; esac
     if [ -n "$nus" ] && [ "$fortifie" = oui ] && ! grep -q '^__.*_chk$' <<<"$symboles" &&
         ! grep -qF "hardening-no-fortify-functions [${nom#/}]" "$racine/usr/share/lintian/overrides/passerel"; then
         echec "$nom appelle $nus sans leur variante renforcée"

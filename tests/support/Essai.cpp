@@ -1,5 +1,7 @@
 #include "Essai.h"
 
+#include "EcritureBmp.h"
+
 #include "Decoupe.h"
 
 #include "pagecode/PageCode.h"
@@ -81,13 +83,40 @@ Arbre arbre(const QString &racine)
     return contenu;
 }
 
+struct BitmapEnLivraison::Etat
+{
+    Livraison::Fichier fichier;
+    ::BitmapEnEcriture ecriture;
+};
+
+BitmapEnLivraison::BitmapEnLivraison(Livraison &livraison, const QString &destination, const ZoneBitmap &zone,
+                                     const FacteursEcran &ecran)
+{
+    Livraison::Fichier fichier = livraison.ouvrir(destination, tailleBmp(zone.taille));
+    const int fd = fichier.fd();
+    m_etat.reset(new Etat{std::move(fichier), ::BitmapEnEcriture(fd, zoneDecoupe(zone), ecran.pointsParMetreX,
+                                                                 ecran.pointsParMetreY)});
+}
+
+BitmapEnLivraison::~BitmapEnLivraison() = default;
+
+void BitmapEnLivraison::ecrireLignes(int ys, int nombre, const uchar *premiere, qsizetype pas)
+{
+    m_etat->ecriture.ecrireLignes(ys, nombre, premiere, pas);
+}
+
+void BitmapEnLivraison::terminer()
+{
+    m_etat->fichier.terminer();
+}
+
 QByteArray encoderBmp(const QImage &source, const ZoneBitmap &zone, int lignesParEcriture)
 {
     const QImage bgr = source.convertToFormat(QImage::Format_BGR888);
     const QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Bouton0_normal.bmp"));
     Livraison livraison;
-    BitmapEnEcriture bitmap(livraison, chemin, zone, FacteursEcran{});
+    BitmapEnLivraison bitmap(livraison, chemin, zone, FacteursEcran{});
     for (int y = zone.copie.top(); y <= zone.copie.bottom(); y += lignesParEcriture)
         bitmap.ecrireLignes(y, std::min(lignesParEcriture, zone.copie.bottom() + 1 - y),
                             bgr.constScanLine(y) + zone.copie.left() * 3, bgr.bytesPerLine());

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "BoiteMessage.h"
-#include "EcritureBmp.h"
 #include "Statut.h"
+#include "ZoneBitmap.h"
 #include "ecran/FacteursEcran.h"
+#include "fichiers/Livraison.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Shared helpers of the tests: small files, pictures and stand-ins for the user.
 
@@ -29,6 +32,21 @@ QByteArray jpeg(const QImage &image);
 
 // Calls one of a component library's parameterless exports (DllRegisterServer...); -1 when it is missing.
 int appelerExport(const char *bibliotheque, const char *fonction);
+
+// The decoding helper's BMP writer over a file of a Livraison, as the conversion hands it over.
+class BitmapEnLivraison
+{
+public:
+    BitmapEnLivraison(Livraison &livraison, const QString &destination, const ZoneBitmap &zone,
+                      const FacteursEcran &ecran);
+    ~BitmapEnLivraison();
+    void ecrireLignes(int ys, int nombre, const uchar *premiere, qsizetype pas);
+    void terminer();
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
 
 // The file the BMP writer makes from the rows of a picture already decoded, given it so many at a time.
 QByteArray encoderBmp(const QImage &source, const ZoneBitmap &zone, int lignesParEcriture);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,8 @@
 #include <numeric>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,27 +178,29 @@ private slots:
         QCOMPARE(QFileInfo(png).size(), 0);
     }
 
-    // Into the caller's file, the picture is whole or not there: a write the system refuses halfway leaves
-    // the file empty, never the start of a picture that a reader would take for the whole.
+    // Into the caller's file, the picture is whole or not there: a write the system refuses halfway (a
+    // file system of one page, full before the picture is) leaves the file empty, never the start of a
+    // picture that a reader would take for the whole.
     void refusEnCoursDEcriture()
     {
-        constexpr rlim_t Borne = 2048;
+        constexpr qint64 Page = 4096;
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("needs root, in a mount namespace of its own");
         QTemporaryDir dossier;
-        DescriptionMenu description;
-        description.taille = QSize(64, 48);
-        description.tailleMusique = 0;
-        const QList<EntreeArchive> entrees = fabriquerMenu(description).entrees;
-        // The background fits within the bound, the picture drawn from it does not.
-        QVERIFY(contenuDe(entrees, "Main.jpg").size() < qsizetype(Borne));
-        const QString qmb = ecrireMenu(dossier.filePath(QStringLiteral("menu.qmb")), entrees);
+        const QString qmb = QStringLiteral(CHEMIN_EXEMPLE);
         const QString entiere = dossier.filePath(QStringLiteral("entiere.png"));
         QCOMPARE(executer({QStringLiteral("--vignette"), entiere, qmb}).code, 0);
-        QVERIFY(QFileInfo(entiere).size() > qint64(Borne));
+        QVERIFY(QFileInfo(entiere).size() > Page);
 
-        const QString png = dossier.filePath(QStringLiteral("vignette.png"));
+        const QString disque = dossier.filePath(QStringLiteral("disque"));
+        QVERIFY(QDir().mkdir(disque));
+        QCOMPARE(::mount("essai", QFile::encodeName(disque).constData(), "tmpfs", 0, "size=4k"), 0);
+        const auto demonter = qScopeGuard([&] { ::umount(QFile::encodeName(disque).constData()); });
+        const QString png = disque + QStringLiteral("/vignette.png");
         ecrireFichier(png, {});
         const ino_t inodeAvant = inode(png);
-        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--vignette"), png, qmb}, Borne);
+        const Execution e = executer({QStringLiteral("-f"), QStringLiteral("--vignette"), png, qmb});
         QCOMPARE(e.code, 1);
         QVERIFY2(e.erreurs.contains(QStringLiteral("En écrivant")), qPrintable(e.erreurs));
         QCOMPARE(inode(png), inodeAvant);
@@ -340,7 +346,10 @@ private slots:
                 entree.nom = entree.nom.toUpper();
         EntreeArchive grande;
         grande.nom = nom;
-        grande.contenu = QByteArray(2 * Borne, '\x5a');
+        // Incompressible, as music is: what an archive of its own size holds is no bomb.
+        grande.contenu.resize(2 * Borne);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(grande.contenu.data()),
+                                      grande.contenu.size() / 4);
         entrees << grande;
         const QString qmb = ecrireMenu(dossier.filePath(QStringLiteral("menu.qmb")), entrees);
         const QString png = dossier.filePath(QStringLiteral("vignette.png"));

@@ -3,8 +3,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include <ctime>
-
 namespace {
 
 struct Memoire
@@ -52,11 +50,4 @@ ReservationMemoire::~ReservationMemoire()
         m.tenue -= m_octets;
     }
     m.liberee.notify_all();
-}
-
-qint64 tempsDuFil()
-{
-    timespec temps{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
-    return qint64(temps.tv_sec) * 1000000000 + temps.tv_nsec;
 }

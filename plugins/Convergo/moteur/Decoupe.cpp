@@ -1,45 +1,19 @@
 #include "Decoupe.h"
 
+#include "BudgetDecodage.h"
 #include "Textes.h"
 #include "erreurs/Erreur.h"
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <map>
-#include <system_error>
-#include <thread>
 
 namespace {
 
 // All the bitmaps of one run together, as the headers of their pictures and Btn.ini give them: three
 // buttons the size of an 8K picture take 896 MiB. A hostile Btn.ini cannot have the disk filled for minutes.
 constexpr qint64 OctetsMaxConversion = qint64(1) << 30;
-
-// The bitmaps cut from one state picture, and the end of its stream.
-struct TravailImage
-{
-    std::vector<BitmapPrevu *> bitmaps;
-    std::promise<void> fin;
-};
-
-// The body of a thread: nothing may leave it, so every failure goes to the bitmaps still awaited.
-void travailler(const QString &source, TravailImage &travail, const FacteursEcran &ecran,
-                Livraison *livraison, const Surveillance &surveillance) noexcept
-{
-    try {
-        couperImage(source, travail.bitmaps, ecran, livraison, surveillance);
-        travail.fin.set_value();
-    } catch (...) {
-        const std::exception_ptr echec = std::current_exception();
-        for (BitmapPrevu *bitmap : travail.bitmaps) {
-            if (bitmap->ecrit)
-                continue;
-            bitmap->fichier.reset();
-            bitmap->promesse.set_exception(echec);
-        }
-        travail.fin.set_exception(echec);
-    }
-}
 
 } // namespace
 
@@ -83,10 +57,7 @@ void Decoupeur::CreerImage(const QString &FichierSource, qint16 TX, qint16 TY, q
                          .arg(zone.taille.height())
                          .arg(m_octets)
                          .arg(OctetsMaxConversion));
-    BitmapPrevu &bitmap = m_bitmaps.emplace_back();
-    bitmap.source = FichierSource;
-    bitmap.destination = FichierDest;
-    bitmap.zone = zone;
+    m_bitmaps.push_back({FichierSource, {FichierDest, zone}});
 }
 
 void Decoupeur::boutonLu()
@@ -103,57 +74,71 @@ std::vector<Livraison::Cible> Decoupeur::cibles() const
 {
     std::vector<Livraison::Cible> cibles;
     for (const BitmapPrevu &bitmap : m_bitmaps)
-        cibles.push_back({bitmap.destination, tailleBmp(bitmap.zone.taille)});
+        cibles.push_back({bitmap.bitmap.destination, tailleBmp(bitmap.bitmap.zone.taille)});
     return cibles;
 }
 
 void Decoupeur::couper(Livraison *livraison)
 {
-    std::map<QString, TravailImage> travaux;
-    std::vector<std::future<void>> bitmapsEcrits;
-    for (BitmapPrevu &bitmap : m_bitmaps) {
-        travaux[bitmap.source].bitmaps.push_back(&bitmap);
-        bitmapsEcrits.push_back(bitmap.promesse.get_future());
+    // Each picture once, in the order of their first bitmap; the whole ones after.
+    std::vector<SessionDecodage::Image> images;
+    std::vector<std::vector<size_t>> rangs; // by picture, the bitmaps' ranks in m_bitmaps
+    std::map<QString, size_t> positions;
+    const auto image = [&](const QString &source) -> size_t {
+        const auto [position, nouvelle] = positions.emplace(source, images.size());
+        if (nouvelle) {
+            images.push_back({m_images.examen(source).image, {}});
+            rangs.emplace_back();
+        }
+        return position->second;
+    };
+    for (size_t rang = 0; rang < m_bitmaps.size(); ++rang) {
+        const size_t position = image(m_bitmaps[rang].source);
+        images[position].bitmaps.push_back(&m_bitmaps[rang].bitmap);
+        rangs[position].push_back(rang);
     }
     for (const QString &source : m_entieres)
-        travaux[source];
+        image(source);
 
-    std::atomic<bool> arret = false;
-    std::vector<std::thread> fils;
-    // On a failure the other pictures stop at their next row; none outlives the run.
-    const auto attendre = qScopeGuard([&] {
-        arret = true;
-        for (std::thread &fil : fils)
-            fil.join();
-    });
-    std::vector<std::future<void>> fins;
-    for (auto &[source, travail] : travaux) {
-        fins.push_back(travail.fin.get_future());
-        try {
-            fils.emplace_back(travailler, source, std::ref(travail), std::cref(m_facteurs), livraison,
-                              m_images.surveillance(source, arret));
-        } catch (const std::system_error &echec) {
-            throw Erreur(Echec::RessourceRefusee,
-                         QStringLiteral("Le décodage de %1 ne peut pas commencer : %2.")
-                             .arg(citer(DChe2(source)), QString::fromLocal8Bit(echec.what())));
-        }
-    }
+    // Pictures that do not fit together in the process's decoding memory are decoded in turn.
+    qint64 memoire = 0;
+    for (const auto &[source, position] : positions)
+        memoire += m_images.examen(source).memoire;
+    const ReservationMemoire reservation(std::min(memoire, MemoireDecodage), m_images.arretDemande());
+    if (!reservation.obtenue())
+        throw Erreur(Echec::ConversionImpossible, QStringLiteral("Le décodage des images a été interrompu."));
+
     const int boutons = static_cast<int>(m_finsBoutons.size());
     auto finBouton = m_finsBoutons.cbegin();
     int faits = 0;
-    // A button without a bitmap is done before any is cut.
     const auto compter = [&](size_t prets) {
         for (; finBouton != m_finsBoutons.cend() && *finBouton <= prets; ++finBouton)
             ++faits;
         m_statut.progression(faits, boutons);
     };
+    // Each bitmap is named in Btn.ini's order while it is the first one not yet written.
+    std::vector<bool> ecrits(m_bitmaps.size(), false);
+    size_t suivant = 0;
+    size_t nommes = 0;
+    const auto avancer = [&] {
+        while (suivant < m_bitmaps.size()) {
+            if (nommes == suivant) {
+                m_statut.mess(QStringLiteral("Découpage ") + DChe2(m_bitmaps[suivant].bitmap.destination) +
+                              QStringLiteral(" ..."));
+                ++nommes;
+            }
+            if (!ecrits[suivant])
+                break;
+            compter(++suivant);
+        }
+    };
+    // A button without a bitmap is done before any is cut.
     compter(0);
-    for (size_t i = 0; i < m_bitmaps.size(); ++i) {
-        m_statut.mess(QStringLiteral("Découpage ") + DChe2(m_bitmaps[i].destination) +
-                      QStringLiteral(" ..."));
-        bitmapsEcrits[i].get();
-        compter(i + 1);
-    }
-    for (std::future<void> &fin : fins)
-        fin.get();
+    avancer();
+    m_images.session().decouper(images, livraison, m_facteurs, std::min(memoire, MemoireDecodage),
+                                [&](size_t position, size_t bitmap) {
+                                    const size_t rang = rangs[position][bitmap];
+                                    ecrits[rang] = true;
+                                    avancer();
+                                });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CoupeImage.h"
 #include "ImagesEtat.h"
 #include "Statut.h"
+#include "ZoneBitmap.h"
 #include "ecran/FacteursEcran.h"
 #include "fichiers/Livraison.h"
 
@@ -45,8 +45,8 @@ public:
     // The bitmaps kept, with the size of their files.
     std::vector<Livraison::Cible> cibles() const;
 
-    // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side on threads of
-    // their own; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
+    // Writes the bitmaps kept into `livraison`, the state pictures decoded side by side by the run's
+    // decoding helper; the status text names each bitmap in the order Btn.ini gave them. Throws Erreur.
     void ecrire(Livraison &livraison) { couper(&livraison); }
     // The same decoding, each bitmap's rows dropped: what ecrire would refuse, without writing anything.
     void decoder() { couper(nullptr); }
@@ -57,6 +57,12 @@ private:
     Statut &m_statut;
     ImagesEtat &m_images;
     FacteursEcran m_facteurs;
+    struct BitmapPrevu
+    {
+        QString source;
+        SessionDecodage::Bitmap bitmap;
+    };
+
     qint64 m_octets = 0; // of the bitmaps kept
     std::deque<BitmapPrevu> m_bitmaps;
     std::vector<QString> m_entieres;

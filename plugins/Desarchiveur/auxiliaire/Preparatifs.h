@@ -5,11 +5,12 @@
 #include <iconv.h>
 
 // What the unpacking loads from the system files on first use, loaded while they can still be read and
-// held for the life of the helper: once confined, it reads nothing but the archive and its workspace.
+// held for the life of the helper: once confined, it reads nothing but the archive and its workspace. Its
+// time zone needs no file.
 class Preparatifs
 {
 public:
-    Preparatifs();
+    explicit Preparatifs(const char *locale);
     ~Preparatifs();
     Preparatifs(const Preparatifs &) = delete;
     Preparatifs &operator=(const Preparatifs &) = delete;

@@ -140,10 +140,10 @@ std::int64_t ecrireFichier(ArchiveLue &archive, archive_entry *entree, const Vol
 } // namespace
 
 std::vector<std::string> deployer(ArchiveLue &archive, const Plan &plan, int destination,
-                                  const Limites &limites, bool remplacer)
+                                  const Plafond &plafond, bool remplacer)
 {
     Chantier chantier(destination, remplacer);
-    Volume volume(limites);
+    Volume volume(plafond);
     std::vector<std::string> noms;
     size_t rang = 0;
     while (archive_entry *entree = archive.suivante()) {

@@ -22,6 +22,8 @@ public:
     }
 
     int fd() const { return m_fd; }
+    // The descriptor, now the caller's to close.
+    int liberer() { return std::exchange(m_fd, -1); }
     bool valide() const { return m_fd >= 0; }
 
 private:

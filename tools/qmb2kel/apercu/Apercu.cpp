@@ -2,7 +2,7 @@
 
 #include "CibleApercu.h"
 
-#include "DecodeurJpeg.h"
+#include "Fond.h"
 #include "NomsConnus.h"
 #include "erreurs/Catalogue.h"
 #include "erreurs/Erreur.h"
@@ -43,54 +43,6 @@ void ecrireNombre(QPainter &peintre, QPoint origine, int numero, int cellule)
                     peintre.fillRect(fond.x() + (int(c) * 4 + 1 + x) * cellule, fond.y() + (1 + y) * cellule,
                                      cellule, cellule, Qt::yellow);
     }
-}
-
-// The size of the preview: the picture's own, or fitted within taille × taille, never enlarged.
-QSize tailleApercu(QSize image, int taille)
-{
-    if (taille <= 0 || (image.width() <= taille && image.height() <= taille))
-        return image;
-    return image.scaled(taille, taille, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
-
-struct Fond
-{
-    QImage image;  // at the preview's size
-    QSize entiere; // the picture's own size
-};
-
-// A picture far larger than the preview is decoded at 1/2, 1/4 or 1/8 of its size, as long as that stays
-// at least four times as large as the preview: the reduced transform rings at sharp edges, which the
-// smoothing that ends the scaling averages away only over that many pixels. Qt smooths by area in 32-bit
-// pixels alone.
-constexpr int MargeReduction = 4;
-
-Fond lireFond(const QString &chemin, int taille)
-{
-    DecodeurJpeg decodeur(chemin);
-    const QSize entiere = decodeur.taille();
-    const QSize apercu = tailleApercu(entiere, taille);
-    const auto assez = [&](int d) {
-        return (entiere.width() + d - 1) / d >= MargeReduction * apercu.width() &&
-               (entiere.height() + d - 1) / d >= MargeReduction * apercu.height();
-    };
-    int diviseur = 1;
-    while (diviseur < 8 && assez(diviseur * 2))
-        diviseur *= 2;
-    const QSize decodee = diviseur > 1 ? decodeur.reduire(diviseur) : entiere;
-    QImage image(decodee, QImage::Format_BGR888);
-    if (image.isNull())
-        throw Erreur(Echec::MemoireInsuffisante,
-                     QStringLiteral("L'image de fond %1 est trop grande pour être dessinée.")
-                         .arg(citer(NomsConnus::ImageNormale)));
-    decodeur.demarrer(0, decodee.width());
-    for (int y = 0; y < decodee.height(); ++y)
-        std::memcpy(image.scanLine(y), decodeur.lire(), size_t(decodee.width()) * 3);
-    decodeur.terminer();
-    if (decodee != apercu)
-        image = image.convertToFormat(QImage::Format_RGB32)
-                    .scaled(apercu, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {image, entiere};
 }
 
 QByteArray encoderPng(const QImage &image)

@@ -1,6 +1,7 @@
 #include "CoutJpeg.h"
 
-#include <QFile>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,11 +12,11 @@ namespace {
 struct Composante
 {
     int id = 0, h = 1, v = 1;
-    qint64 largeurBlocs = 0, hauteurBlocs = 0; // of its own samples
-    qint64 blocsTenus = 0;                     // padded to whole MCUs, as libjpeg allocates them
+    std::int64_t largeurBlocs = 0, hauteurBlocs = 0; // of its own samples
+    std::int64_t blocsTenus = 0;                     // padded to whole MCUs, as libjpeg allocates them
 };
 
-qint64 versLeHaut(qint64 valeur, qint64 diviseur)
+std::int64_t versLeHaut(std::int64_t valeur, std::int64_t diviseur)
 {
     return (valeur + diviseur - 1) / diviseur;
 }
@@ -23,13 +24,13 @@ qint64 versLeHaut(qint64 valeur, qint64 diviseur)
 class Lecteur
 {
 public:
-    Lecteur(const uchar *octets, qint64 taille) : m_octets(octets), m_taille(taille) {}
+    Lecteur(const unsigned char *octets, std::int64_t taille) : m_octets(octets), m_taille(taille) {}
 
     CoutJpeg lire()
     {
         if (m_taille < 4 || m_octets[0] != 0xFF || m_octets[1] != 0xD8)
             return {};
-        qint64 position = 2;
+        std::int64_t position = 2;
         while (true) {
             // Fill bytes and anything between segments are passed over, as libjpeg does.
             while (position + 1 < m_taille &&
@@ -38,7 +39,7 @@ public:
                 ++position;
             if (position + 1 >= m_taille)
                 break;
-            const uchar marqueur = m_octets[position + 1];
+            const unsigned char marqueur = m_octets[position + 1];
             position += 2;
             if (marqueur == 0xD9)
                 break;
@@ -46,8 +47,13 @@ public:
                 continue;
             if (position + 2 > m_taille)
                 break;
-            const qint64 longueur = mot(position);
-            if (longueur < 2 || position + longueur > m_taille)
+            const std::int64_t longueur = mot(position);
+            if (longueur < 2) {
+                CoutJpeg malforme;
+                malforme.malforme = true;
+                return malforme;
+            }
+            if (position + longueur > m_taille)
                 break;
             const bool sof = marqueur >= 0xC0 && marqueur <= 0xCF && marqueur != 0xC4 && marqueur != 0xC8 &&
                              marqueur != 0xCC;
@@ -64,7 +70,7 @@ public:
             return {};
         CoutJpeg cout;
         cout.passes = m_passes;
-        qint64 blocs = 0;
+        std::int64_t blocs = 0;
         for (const Composante &c : m_composantes)
             blocs += c.blocsTenus;
         // Rows that a progressive picture skips are still fully decoded: every block goes through the
@@ -76,22 +82,25 @@ public:
     }
 
 private:
-    qint64 mot(qint64 position) const { return (qint64(m_octets[position]) << 8) | m_octets[position + 1]; }
+    std::int64_t mot(std::int64_t position) const
+    {
+        return (std::int64_t(m_octets[position]) << 8) | m_octets[position + 1];
+    }
 
-    bool trame(uchar marqueur, qint64 position, qint64 longueur)
+    bool trame(unsigned char marqueur, std::int64_t position, std::int64_t longueur)
     {
         if (longueur < 6 || !m_composantes.empty())
             return false;
         m_progressif = marqueur == 0xC2 || marqueur == 0xC6 || marqueur == 0xCA || marqueur == 0xCE;
-        const qint64 hauteur = mot(position + 1);
-        const qint64 largeur = mot(position + 3);
+        const std::int64_t hauteur = mot(position + 1);
+        const std::int64_t largeur = mot(position + 3);
         const int nombre = m_octets[position + 5];
-        if (longueur < 6 + 3 * qint64(nombre) || nombre == 0)
+        if (longueur < 6 + 3 * std::int64_t(nombre) || nombre == 0)
             return false;
         int hMax = 1, vMax = 1;
         for (int i = 0; i < nombre; ++i) {
             Composante c;
-            const qint64 p = position + 6 + 3 * i;
+            const std::int64_t p = position + 6 + 3 * i;
             c.id = m_octets[p];
             c.h = std::max(1, m_octets[p + 1] >> 4);
             c.v = std::max(1, m_octets[p + 1] & 15);
@@ -107,20 +116,20 @@ private:
         return true;
     }
 
-    void passe(qint64 position, qint64 longueur)
+    void passe(std::int64_t position, std::int64_t longueur)
     {
         ++m_passes;
         if (longueur < 1)
             return;
         const int nombre = m_octets[position];
-        if (longueur < 1 + 2 * qint64(nombre) + 3)
+        if (longueur < 1 + 2 * std::int64_t(nombre) + 3)
             return;
         const int debut = m_octets[position + 1 + 2 * nombre];
         const int fin = m_octets[position + 2 + 2 * nombre];
         const bool raffinement = (m_octets[position + 3 + 2 * nombre] >> 4) != 0;
         // A refinement scan of AC coefficients walks every coefficient of its band in every block, data
         // or not; any other scan spends on a block what its data say, or one step.
-        const qint64 poids = raffinement && debut > 0 ? 1 + std::max(0, fin - debut + 1) / 4 : 1;
+        const std::int64_t poids = raffinement && debut > 0 ? 1 + std::max(0, fin - debut + 1) / 4 : 1;
         for (int i = 0; i < nombre; ++i) {
             const int id = m_octets[position + 1 + 2 * i];
             for (const Composante &c : m_composantes)
@@ -130,15 +139,15 @@ private:
     }
 
     // The position of the marker that ends the entropy-coded data starting at `position`.
-    qint64 finDonnees(qint64 position) const
+    std::int64_t finDonnees(std::int64_t position) const
     {
         while (position + 1 < m_taille) {
-            const auto *ff = static_cast<const uchar *>(
+            const auto *ff = static_cast<const unsigned char *>(
                 std::memchr(m_octets + position, 0xFF, size_t(m_taille - position - 1)));
             if (!ff)
                 return m_taille;
             position = ff - m_octets;
-            const uchar suivant = m_octets[position + 1];
+            const unsigned char suivant = m_octets[position + 1];
             if (suivant != 0x00 && suivant != 0xFF && !(suivant >= 0xD0 && suivant <= 0xD7))
                 return position;
             ++position;
@@ -146,23 +155,25 @@ private:
         return m_taille;
     }
 
-    const uchar *m_octets;
-    qint64 m_taille;
+    const unsigned char *m_octets;
+    std::int64_t m_taille;
     std::vector<Composante> m_composantes;
     bool m_progressif = false;
     int m_passes = 0;
-    qint64 m_travail = 0;
+    std::int64_t m_travail = 0;
 };
 
 } // namespace
 
-CoutJpeg coutJpeg(const QString &chemin)
+CoutJpeg coutJpeg(int fd)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() == 0)
+    const off_t taille = ::lseek(fd, 0, SEEK_END);
+    if (taille <= 0)
         return {};
-    const uchar *octets = fichier.map(0, fichier.size());
-    if (!octets)
+    void *octets = ::mmap(nullptr, size_t(taille), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (octets == MAP_FAILED)
         return {};
-    return Lecteur(octets, fichier.size()).lire();
+    const CoutJpeg cout = Lecteur(static_cast<const unsigned char *>(octets), taille).lire();
+    ::munmap(octets, size_t(taille));
+    return cout;
 }

@@ -1,5 +1,8 @@
 #include "SourceJpeg.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include <jerror.h>
 
 namespace {
@@ -9,8 +12,10 @@ constexpr size_t TailleTampon = 64 * 1024;
 struct Source
 {
     jpeg_source_mgr gestion;
-    std::FILE *fichier;
+    int fd;
+    off_t position;
     bool debut;
+    bool fin;
     JOCTET tampon[TailleTampon];
 };
 
@@ -22,23 +27,32 @@ Source *source(j_decompress_ptr info)
 void commencer(j_decompress_ptr info)
 {
     source(info)->debut = true;
+    source(info)->fin = false;
 }
 
 boolean remplir(j_decompress_ptr info)
 {
     Source *s = source(info);
-    size_t lus = std::fread(s->tampon, 1, TailleTampon, s->fichier);
+    ssize_t lus;
+    while ((lus = ::pread(s->fd, s->tampon, TailleTampon, s->position)) < 0 && errno == EINTR) {
+    }
+    if (lus < 0)
+        ERREXIT(info, JERR_FILE_READ);
     if (lus == 0) {
         if (s->debut)
             ERREXIT(info, JERR_INPUT_EMPTY);
-        // A picture cut short ends with a made-up end marker and a warning, which the decoder refuses.
-        WARNMS(info, JWRN_JPEG_EOF);
+        // The end of the file stands for the end marker, as Qt and libjpeg's own source take it: data
+        // complete without it decode whole; data cut short then meet a marker where they should go on,
+        // which libjpeg warns about and the decoder refuses.
+        s->fin = true;
         s->tampon[0] = 0xFF;
         s->tampon[1] = JPEG_EOI;
         lus = 2;
+    } else {
+        s->position += lus;
     }
     s->gestion.next_input_byte = s->tampon;
-    s->gestion.bytes_in_buffer = lus;
+    s->gestion.bytes_in_buffer = size_t(lus);
     s->debut = false;
     return TRUE;
 }
@@ -60,7 +74,12 @@ void finir(j_decompress_ptr) {}
 
 } // namespace
 
-void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
+bool finAtteinte(j_decompress_ptr info)
+{
+    return info->src && source(info)->fin;
+}
+
+void lireDepuisDescripteur(j_decompress_ptr info, int fd)
 {
     auto *s = static_cast<Source *>(
         (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(Source)));
@@ -71,6 +90,9 @@ void lireDepuisFichier(j_decompress_ptr info, std::FILE *fichier)
     s->gestion.term_source = finir;
     s->gestion.bytes_in_buffer = 0;
     s->gestion.next_input_byte = nullptr;
-    s->fichier = fichier;
+    s->fd = fd;
+    s->position = 0;
+    s->debut = true;
+    s->fin = false;
     info->src = &s->gestion;
 }
