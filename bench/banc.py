@@ -2,12 +2,14 @@
 """Times qmb2kel against the floor of the job and against cutting the buttons by hand.
 
 banc.py BUILD: BUILD is a built tree (bin/qmb2kel, bin/fabrique-menu). Menus, scratch folders and the
-results (resultats.md) go to BUILD/bench. BENCH_RAPIDE=1 makes a short run. The figures are reported,
+results (resultats.md) go to BUILD/bench, and those of a whole run into bench/README.md. BENCH_RAPIDE=1
+makes a short run. The figures are reported,
 never checked against a limit: the benchmark informs, it does not gate.
 """
 
 import json
 import os
+import platform
 import shlex
 import shutil
 import statistics
@@ -246,6 +248,26 @@ def rapport(mesures):
     return "\n".join(texte) + "\n"
 
 
+# bench/README.md holds the figures of the last run between these two lines, written by the run itself so
+# that no figure is ever copied by hand.
+DEBUT_MESURES = "<!-- Mesures de make bench : début -->"
+FIN_MESURES = "<!-- Mesures de make bench : fin -->"
+
+
+def ecrire_dans_readme(texte):
+    readme = Path(__file__).resolve().parent / "README.md"
+    ancien = readme.read_text()
+    debut, fin = ancien.find(DEBUT_MESURES), ancien.find(FIN_MESURES)
+    if debut < 0 or fin < debut:
+        print(f"{readme} : marques des mesures introuvables, rien n'y est écrit", file=sys.stderr)
+        return
+    machine = f"{platform.system()} {platform.release()}, {os.cpu_count()} processeurs"
+    nouveau = (ancien[:debut + len(DEBUT_MESURES)] + f"\n\n{machine}. " + texte.rstrip() + "\n\n"
+               + ancien[fin:])
+    readme.write_text(nouveau)
+    print(f"Mesures écrites dans {readme}", file=sys.stderr)
+
+
 def main():
     construction = Path(sys.argv[1]).resolve()
     travail = construction / "bench"
@@ -282,6 +304,9 @@ def main():
     texte = charge + rapport(mesures) + rapport_suite(couvertures, memoires)
     (travail / "resultats.md").write_text(texte)
     print(texte)
+    # A short run measures fewer menus: bench/README.md keeps the figures of the last whole one.
+    if not RAPIDE:
+        ecrire_dans_readme(texte)
 
 
 if __name__ == "__main__":
