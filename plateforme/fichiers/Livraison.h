@@ -16,7 +16,6 @@
 #include <vector>
 
 class FichierTemporaire;
-struct iovec;
 
 // What one run writes into its output folder, and only that, recorded one by one: the folders it made,
 // and each file written whole without a name where the file system allows it (else under a hidden name
@@ -62,11 +61,8 @@ public:
         ~Fichier();
         Fichier &operator=(Fichier &&) = delete;
 
+        // The file itself, for the code that writes it (the decoding helper, handed it open).
         int fd() const;
-        // pwrite until all is written; throws Erreur naming the target.
-        void ecrireA(qint64 position, const char *octets, qint64 taille);
-        // The pieces one after the other from `position`, by as few calls as the system takes.
-        void ecrireA(qint64 position, const iovec *morceaux, int nombre);
         void terminer();
 
     private:

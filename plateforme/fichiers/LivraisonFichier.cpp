@@ -3,10 +3,6 @@
 #include "FichierTemporaire.h"
 #include "Livraison.h"
 
-#include <cerrno>
-
-#include <sys/uio.h>
-
 Livraison::Fichier::Fichier(Entree &entree, std::unique_ptr<FichierTemporaire> fichier)
     : m_entree(&entree), m_fichier(std::move(fichier))
 {
@@ -28,38 +24,6 @@ Livraison::Fichier::~Fichier()
 int Livraison::Fichier::fd() const
 {
     return m_fichier->fd();
-}
-
-void Livraison::Fichier::ecrireA(qint64 position, const char *octets, qint64 taille)
-{
-    m_fichier->ecrireA(position, octets, taille);
-}
-
-void Livraison::Fichier::ecrireA(qint64 position, const iovec *morceaux, int nombre)
-{
-    std::vector<iovec> reste;
-    while (nombre > 0) {
-        const ssize_t ecrits = ::pwritev(m_fichier->fd(), morceaux, nombre, off_t(position));
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits <= 0)
-            m_fichier->echec(ecrits < 0 ? errno : EIO);
-        position += ecrits;
-        // A short write: what is left of the pieces, from a copy, since the caller's are const.
-        size_t fait = size_t(ecrits);
-        while (nombre > 0 && fait >= morceaux->iov_len) {
-            fait -= morceaux->iov_len;
-            ++morceaux;
-            --nombre;
-        }
-        if (nombre > 0 && fait > 0) {
-            std::vector<iovec> suite(morceaux, morceaux + nombre);
-            suite.front().iov_base = static_cast<char *>(suite.front().iov_base) + fait;
-            suite.front().iov_len -= fait;
-            reste = std::move(suite);
-            morceaux = reste.data();
-        }
-    }
 }
 
 void Livraison::Fichier::terminer()

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray lire(const QString &chemin)
@@ -149,8 +151,8 @@ private Q_SLOTS:
                          racine.filePath(QStringLiteral("source")));
         {
             Livraison::Fichier fichier = livraison.ouvrir(dossier + QStringLiteral("/Bouton1_normal.bmp"), 6);
-            fichier.ecrireA(3, "456", 3);
-            fichier.ecrireA(0, "123", 3);
+            QCOMPARE(::pwrite(fichier.fd(), "456", 3, 3), 3);
+            QCOMPARE(::pwrite(fichier.fd(), "123", 3, 0), 3);
             fichier.terminer();
         }
         {
@@ -272,7 +274,7 @@ private Q_SLOTS:
             {
                 Livraison::Fichier fichier =
                     livraison.ouvrir(dossier + QStringLiteral("/Bouton1_normal.bmp"), 3);
-                fichier.ecrireA(0, "123", 3);
+                QCOMPARE(::pwrite(fichier.fd(), "123", 3, 0), 3);
                 fichier.terminer();
             }
             livraison.avancerDurabilite();
