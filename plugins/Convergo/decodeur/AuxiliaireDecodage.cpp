@@ -5,10 +5,10 @@
 #include "DecodeurJpeg.h"
 #include "ProtocoleDecodage.h"
 #include "RefusDecodage.h"
-#include "protocole/Trame.h"
 #include "confinement/Budget.h"
 #include "confinement/Confinement.h"
 #include "confinement/Sanitiseur.h"
+#include "protocole/Trame.h"
 
 #include <algorithm>
 #include <condition_variable>
