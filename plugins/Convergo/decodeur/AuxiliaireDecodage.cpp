@@ -41,14 +41,9 @@ private:
     std::mutex m_verrou;
 };
 
-Trame trame(GenreDecodage genre)
-{
-    return Trame(VersionDecodage, std::uint16_t(genre));
-}
-
 void refuser(Canal &canal, std::uint32_t image, std::uint32_t bitmap, const RefusDecodage &refus)
 {
-    Trame reponse = trame(GenreDecodage::Refus);
+    Trame reponse = trameDecodage(GenreDecodage::Refus);
     reponse.ajouter(RefusImage{image, bitmap, refus.genre(), refus.valeur()});
     const std::string &detail = refus.detail();
     reponse.ajouterOctets(detail.data(), std::min(detail.size(), DetailMax));
@@ -135,7 +130,7 @@ public:
             DecodeurJpeg decodeur(m_image.fd, m_image.examen.memoire);
             couperImage(decodeur, m_zones, m_demande.ecrire != 0, m_demande.pointsParMetreX,
                         m_demande.pointsParMetreY, *this);
-            Trame lue = trame(GenreDecodage::ImageLue);
+            Trame lue = trameDecodage(GenreDecodage::ImageLue);
             lue.ajouter(ImageDemandee{m_demande.image});
             m_canal.envoyer(lue);
         });
@@ -158,7 +153,7 @@ public:
         m_bitmap = std::uint32_t(rang);
         std::unique_lock verrou(m_verrou);
         for (; m_demandes < std::min(m_zones.size(), rang + 1 + FichiersEnAvance); ++m_demandes) {
-            Trame demande = trame(GenreDecodage::DemandeFichier);
+            Trame demande = trameDecodage(GenreDecodage::DemandeFichier);
             demande.ajouter(BitmapRang{m_demande.image, std::uint32_t(m_demandes)});
             m_canal.envoyer(demande);
         }
@@ -173,7 +168,7 @@ public:
             if (m_fichiers[rang] >= 0)
                 ::close(std::exchange(m_fichiers[rang], -1));
         }
-        Trame ecrit = trame(GenreDecodage::BitmapEcrit);
+        Trame ecrit = trameDecodage(GenreDecodage::BitmapEcrit);
         ecrit.ajouter(BitmapRang{m_demande.image, std::uint32_t(rang)});
         m_canal.envoyer(ecrit);
     }
@@ -202,7 +197,7 @@ void examiner(Canal &canal, Image &image, std::uint32_t rang)
                         cout.memoire, cout.travail,       cout.passes};
         if (cout.passes > PassesMax)
             throw RefusDecodage(GenreRefus::Passes, PassesMax);
-        Trame examinee = trame(GenreDecodage::Examinee);
+        Trame examinee = trameDecodage(GenreDecodage::Examinee);
         examinee.ajouter(image.examen);
         canal.envoyer(examinee);
     });
@@ -239,7 +234,7 @@ void apercu(Canal &canal, const Image &image, const ApercuDemande &demande, int 
             y += nombre;
         }
         decodeur.terminer();
-        Trame ecrit = trame(GenreDecodage::ApercuEcrit);
+        Trame ecrit = trameDecodage(GenreDecodage::ApercuEcrit);
         ecrit.ajouter(ImageDemandee{demande.image});
         canal.envoyer(ecrit);
     });

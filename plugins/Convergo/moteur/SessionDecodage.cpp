@@ -25,11 +25,6 @@
 
 namespace {
 
-Trame trame(GenreDecodage genre)
-{
-    return Trame(VersionDecodage, std::uint16_t(genre));
-}
-
 QString illisible(const QString &nom, const QString &cause)
 {
     return QStringLiteral("%1 n'est pas une image JPEG lisible : %2.").arg(nom, cause);
@@ -226,7 +221,7 @@ SessionDecodage::Examen SessionDecodage::examiner(const QString &chemin)
     const auto rang = std::uint32_t(e.noms.size());
     e.noms.push_back(citer(DChe2(chemin)));
     e.chemins.push_back(chemin);
-    Trame demande = trame(GenreDecodage::Examen);
+    Trame demande = trameDecodage(GenreDecodage::Examen);
     demande.ajouter(ImageDemandee{rang});
     e.envoyer(demande, fd);
     DescripteursRecus fds;
@@ -247,14 +242,14 @@ void SessionDecodage::decouper(const std::vector<Image> &images, Livraison *livr
                                const std::function<void(std::size_t image, std::size_t bitmap)> &ecrit)
 {
     Etat &e = *m_etat;
-    Trame reserve = trame(GenreDecodage::Accord);
+    Trame reserve = trameDecodage(GenreDecodage::Accord);
     reserve.ajouter(accord);
     e.envoyer(reserve);
     std::map<std::uint32_t, std::size_t> positions;
     std::vector<std::uint32_t> enCours;
     for (std::size_t position = 0; position < images.size(); ++position) {
         const Image &image = images[position];
-        Trame demande = trame(GenreDecodage::Decoupe);
+        Trame demande = trameDecodage(GenreDecodage::Decoupe);
         demande.ajouter(DecoupeImage{image.image, std::uint32_t(image.bitmaps.size()),
                                      std::uint8_t(livraison != nullptr), ecran.pointsParMetreX,
                                      ecran.pointsParMetreY});
@@ -311,7 +306,7 @@ void SessionDecodage::decouper(const std::vector<Image> &images, Livraison *livr
             Livraison::Fichier &fichier =
                 fichiers.emplace(cle, livraison->ouvrir(bitmap.destination, tailleBmp(bitmap.zone.taille)))
                     .first->second;
-            Trame reponse = trame(GenreDecodage::Fichier);
+            Trame reponse = trameDecodage(GenreDecodage::Fichier);
             reponse.ajouter(rang);
             e.envoyer(reponse, fichier.fd());
             continue;
@@ -360,10 +355,10 @@ SessionDecodage::Pixels SessionDecodage::apercu(const Examen &examen, int divise
         ::fcntl(memoire, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW) != 0)
         throw erreurSysteme(errno, QStringLiteral("En préparant l'aperçu de"),
                             DChe2(e.chemins.at(examen.image)));
-    Trame demande = trame(GenreDecodage::Accord);
+    Trame demande = trameDecodage(GenreDecodage::Accord);
     demande.ajouter(examen.memoire);
     e.envoyer(demande);
-    Trame decoder = trame(GenreDecodage::Apercu);
+    Trame decoder = trameDecodage(GenreDecodage::Apercu);
     decoder.ajouter(ApercuDemande{examen.image, diviseur, taille.width(), taille.height()});
     e.envoyer(decoder, memoire);
     DescripteursRecus fds;
