@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Export.h"
-#include "protocole/Trame.h"
 #include "confinement/Budget.h"
 #include "erreurs/Echec.h"
+#include "protocole/Trame.h"
 
 #include <QByteArray>
 #include <QString>

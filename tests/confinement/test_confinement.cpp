@@ -4,8 +4,8 @@
 #include "Essai.h"
 #include "ProtocoleDecodage.h"
 #include "ProtocoleDesarchivage.h"
-#include "protocole/Trame.h"
 #include "confinement/Sanitiseur.h"
+#include "protocole/Trame.h"
 
 #include <QDir>
 #include <QFile>

@@ -104,8 +104,8 @@ struct DecodeurJpeg::Etat
         }
     }
 
-    // Every call into libjpeg goes through here: its failures come back by longjmp, over no C++ frame
-    // that has anything to destroy, and leave as RefusDecodage.
+    // Every call into libjpeg that may fail goes through here: its failures come back by longjmp, over no
+    // C++ frame that has anything to destroy, and leave as RefusDecodage.
     template <typename F> void proteger(F &&appel)
     {
         if (setjmp(erreurs.saut))

@@ -2,6 +2,7 @@
 
 #include "Bmp.h"
 #include "confinement/Budget.h"
+#include "protocole/Trame.h"
 
 #include <cstdint>
 
@@ -27,6 +28,12 @@ enum class GenreDecodage : std::uint16_t
     ApercuEcrit,    // ← ImageDemandee: its rows are in the memory file, BGR, top first
     Refus,          // ← RefusImage, then a technical detail (libjpeg's English words, at most DetailMax)
 };
+
+// A message of this protocol, at its version, to which its fields are then added.
+inline Trame trameDecodage(GenreDecodage genre)
+{
+    return Trame(VersionDecodage, std::uint16_t(genre));
+}
 
 struct ImageDemandee
 {

@@ -2,12 +2,12 @@
 
 #include "Preparatifs.h"
 #include "ProtocoleDesarchivage.h"
-#include "protocole/Trame.h"
 #include "confinement/Budget.h"
 #include "confinement/Confinement.h"
 #include "confinement/Sanitiseur.h"
 #include "extraction/ExtractionSure.h"
 #include "extraction/Refus.h"
+#include "protocole/Trame.h"
 
 #include <cstring>
 #include <new>

@@ -15,8 +15,9 @@ struct BlocDonnees
     std::int64_t position = 0;
 };
 
-// One reading of an archive from its first byte, in any format and compression libarchive knows. Every
-// failure to read throws Refus(ArchiveIllisible) naming the archive. Must live under a UTF-8 LocaleDuFil.
+// One reading of an archive from its first byte, in the formats a menu comes in: ZIP, 7z and tar, without
+// stream compression. Every failure to read throws Refus naming the archive: ArchiveIllisible, or
+// ExtractionHorsBudget when the memory allowed runs out. Must live under a UTF-8 LocaleDuFil.
 class ArchiveLue
 {
 public:
