@@ -17,14 +17,9 @@
 
 namespace {
 
-Trame trame(GenreDesarchivage genre)
-{
-    return Trame(VersionDesarchivage, std::uint16_t(genre));
-}
-
 void repondre(int numero, const std::string &texte)
 {
-    Trame reponse = trame(GenreDesarchivage::Reponse);
+    Trame reponse = trameDesarchivage(GenreDesarchivage::Reponse);
     reponse.ajouter(ReponseDesarchivage{numero});
     reponse.ajouterOctets(texte.data(), std::min(texte.size(), reponse.place()));
     envoyerTrame(CanalAuxiliaire, reponse);
@@ -38,12 +33,12 @@ void repondre(const Refus &refus)
 // The names in pieces that each fit a packet.
 void envoyerNoms(const std::vector<std::string> &noms)
 {
-    Trame piece = trame(GenreDesarchivage::Noms);
+    Trame piece = trameDesarchivage(GenreDesarchivage::Noms);
     bool vide = true;
     for (const std::string &nom : noms) {
         if (nom.size() + 1 > piece.place()) {
             envoyerTrame(CanalAuxiliaire, piece);
-            piece = trame(GenreDesarchivage::Noms);
+            piece = trameDesarchivage(GenreDesarchivage::Noms);
         }
         piece.ajouterOctets(nom.data(), nom.size()).ajouterOctets("\n", 1);
         vide = false;

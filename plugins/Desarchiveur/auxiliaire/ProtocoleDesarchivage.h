@@ -1,6 +1,7 @@
 #pragma once
 
 #include "confinement/Budget.h"
+#include "protocole/Trame.h"
 
 #include <cstdint>
 
@@ -33,3 +34,9 @@ struct ReponseDesarchivage
 {
     std::int32_t numero = 0; // 0: expanded; otherwise the catalogue's number
 };
+
+// A message of this protocol, at its version, to which its fields are then added.
+inline Trame trameDesarchivage(GenreDesarchivage genre)
+{
+    return Trame(VersionDesarchivage, std::uint16_t(genre));
+}

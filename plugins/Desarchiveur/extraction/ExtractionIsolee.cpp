@@ -46,11 +46,6 @@ void retirerNouveaux(int dossier, const QSet<QByteArray> &avant)
             supprimerArbre(dossier, nom);
 }
 
-Trame trame(GenreDesarchivage genre)
-{
-    return Trame(VersionDesarchivage, std::uint16_t(genre));
-}
-
 [[noreturn]] void horsBudget(const QString &pourquoi)
 {
     throw Erreur(Echec::ExtractionHorsBudget, pourquoi);
@@ -101,7 +96,7 @@ QStringList extraireIsolement(const DemandeExtraction &demande, const Limites &l
     entete.marge = limites.marge;
     entete.longueurFiltre = std::uint32_t(filtre.size());
     entete.longueurNom = std::uint32_t(nom.size());
-    Trame requete = trame(GenreDesarchivage::Demande);
+    Trame requete = trameDesarchivage(GenreDesarchivage::Demande);
     requete.ajouter(entete).ajouterOctets(filtre.constData(), size_t(filtre.size()));
     requete.ajouterOctets(nom.constData(), size_t(nom.size()));
     if (requete.octets().size() > TailleTrameMax)
