@@ -261,7 +261,7 @@ def ecrire_dans_readme(texte):
     if debut < 0 or fin < debut:
         print(f"{readme} : marques des mesures introuvables, rien n'y est écrit", file=sys.stderr)
         return
-    machine = f"{platform.system()} {platform.release()}, {os.cpu_count()} processeurs"
+    machine = f"{platform.system()} {platform.release()}, {os.cpu_count()} processors"
     nouveau = (ancien[:debut + len(DEBUT_MESURES)] + f"\n\n{machine}. " + texte.rstrip() + "\n\n"
                + ancien[fin:])
     readme.write_text(nouveau)
