@@ -1,6 +1,8 @@
 #include "Bac.h"
 
 #include "erreurs/Erreur.h"
+#include "fichiers/SuppressionDansDossier.h"
+#include "octets/NomsOctets.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -8,6 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 void exiger(bool condition, const char *regle)
 {
@@ -40,15 +45,13 @@ QString archiveDuBac(const QByteArray &octets)
     return chemin;
 }
 
+// By the names' bytes, from the open folder: Qt's own paths would miss a name that is not UTF-8, and take
+// one that begins with ':' for a resource.
 void vider(const QString &dossier)
 {
-    const QDir rep(dossier);
-    for (const QString &nom : contenu(dossier)) {
-        const QString chemin = rep.filePath(nom);
-        QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!QFile::remove(chemin))
-            QDir(chemin).removeRecursively();
-    }
+    const int fd = ::open(octetsDuNom(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    exiger(fd >= 0 && viderDossier(fd), "le bac se vide");
+    ::close(fd);
 }
 
 QStringList contenu(const QString &dossier)

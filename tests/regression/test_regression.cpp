@@ -30,7 +30,11 @@ private Q_SLOTS:
         QFETCH(QString, chemin);
         QFile fichier(chemin);
         QVERIFY(fichier.open(QIODevice::ReadOnly));
-        trouverCible(cible)->executer(fichier.readAll());
+        // Twice, as libFuzzer runs an input again to look for leaks: a run leaves its sandbox as it found
+        // it, so the second answers as the first.
+        const QByteArray entree = fichier.readAll();
+        trouverCible(cible)->executer(entree);
+        trouverCible(cible)->executer(entree);
     }
 };
 
