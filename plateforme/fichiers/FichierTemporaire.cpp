@@ -41,6 +41,17 @@ bool nommerDescripteur(int fd, const QByteArray &nom)
     return ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+QByteArray nommerAcote(int fd, const QByteArray &cible)
+{
+    for (int essai = 0;; ++essai) {
+        const QByteArray nom = nomProvisoire(cible);
+        if (nommerDescripteur(fd, nom))
+            return nom;
+        if (errno != EEXIST || essai == 16)
+            return {};
+    }
+}
+
 Erreur erreurEcriture(int cause, const QString &chemin, const QByteArray &ou)
 {
     const QString dossier = QFileInfo(ou.isEmpty() ? chemin : nomDepuisOctets(ou)).path();
@@ -205,13 +216,12 @@ int FichierTemporaire::remettre(bool garder)
 
 void FichierTemporaire::nommerProvisoirement()
 {
-    for (int essai = 0; m_nom.isEmpty(); ++essai) {
-        const QByteArray nom = m_ici.isEmpty() ? nomProvisoire(m_cibleLocale) : m_ici;
-        if (nommerDescripteur(m_fd, nom))
-            m_nom = nom;
-        else if (errno != EEXIST || essai == 16 || !m_ici.isEmpty())
-            echec(errno);
-    }
+    if (m_ici.isEmpty())
+        m_nom = nommerAcote(m_fd, m_cibleLocale);
+    else if (nommerDescripteur(m_fd, m_ici))
+        m_nom = m_ici;
+    if (m_nom.isEmpty())
+        echec(errno);
 }
 
 // The umask may have narrowed the creation mode: a replaced file's permissions come back whole.

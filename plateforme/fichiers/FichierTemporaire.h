@@ -86,3 +86,6 @@ private:
 
 // Gives the open file without a name `fd` the name `nom`; false, errno set (EEXIST when it is taken).
 bool nommerDescripteur(int fd, const QByteArray &nom);
+// Gives it a fresh hidden name of ours beside `cible` (NomsProvisoires); empty, errno set, when none can
+// be had.
+QByteArray nommerAcote(int fd, const QByteArray &cible);

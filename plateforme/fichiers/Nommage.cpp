@@ -36,13 +36,9 @@ std::optional<Erreur> Livraison::nommer(Entree &entree)
         if (errno != EEXIST)
             return erreurEcriture(errno, entree.cible);
         // An earlier file there: a name of its own first, to be exchanged with it.
-        for (int essai = 0; entree.temporaire.isEmpty(); ++essai) {
-            const QByteArray nom = nomProvisoire(cible);
-            if (nommerDescripteur(entree.fd, nom))
-                entree.temporaire = nom;
-            else if (errno != EEXIST || essai == 16)
-                return erreurEcriture(errno, entree.cible);
-        }
+        entree.temporaire = nommerAcote(entree.fd, cible);
+        if (entree.temporaire.isEmpty())
+            return erreurEcriture(errno, entree.cible);
     }
     const char *temporaire = entree.temporaire.constData();
     int cause = 0;
