@@ -3,10 +3,9 @@
 #include <QString>
 #include <QStringView>
 
-// Text measured as a terminal draws it, the way wcwidth counts: East Asian wide characters take two
+// Text measured as a terminal draws it, by the C library's wcwidth: East Asian wide characters take two
 // columns, combining marks none, everything else one. Whatever the locale: what is drawn is UTF-8.
 
-int colonnesDe(char32_t point);
 int colonnes(QStringView texte);
 
 // The text within `largeur` columns: whole if it fits, else its start and end around "...", cut between
