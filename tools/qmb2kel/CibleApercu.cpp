@@ -4,6 +4,7 @@
 #include "erreurs/CausesSysteme.h"
 #include "erreurs/Erreur.h"
 #include "fichiers/EcritureAtomique.h"
+#include "fichiers/EcritureEntiere.h"
 #include "fichiers/NomsLocaux.h"
 
 #include <QFile>
@@ -44,21 +45,6 @@ bool apercuDeQmb2kel(const QString &chemin)
     return false;
 }
 
-// All of it, or the system's refusal.
-int ecrireTout(int fd, const QByteArray &octets)
-{
-    for (qsizetype fait = 0; fait < octets.size();) {
-        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-        if (n > 0)
-            fait += n;
-        else if (n == 0)
-            return EIO;
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
 // False when the name is not a plain file of one name, which the caller then replaces whole.
 bool ecrireSurPlace(const QString &png, const QByteArray &octets)
 {
@@ -75,7 +61,8 @@ bool ecrireSurPlace(const QString &png, const QByteArray &octets)
     if (::fstat(fd, &ouvert) != 0 || !S_ISREG(ouvert.st_mode) || ouvert.st_dev != avant.st_dev ||
         ouvert.st_ino != avant.st_ino)
         return false;
-    const int cause = ::ftruncate(fd, 0) == 0 ? ecrireTout(fd, octets) : errno;
+    const int cause =
+        ::ftruncate(fd, 0) == 0 ? ecrireEntier(fd, octets.constData(), size_t(octets.size())) : errno;
     if (cause != 0) {
         // Half a picture would be read as a picture; an empty file is turned down. The first refusal is
         // the one told.
@@ -93,7 +80,7 @@ bool ecrireSurPlace(const QString &png, const QByteArray &octets)
 void ecrireApercu(const QString &png, const QByteArray &octets, bool forcer)
 {
     if (png == QStringLiteral("-")) {
-        if (const int cause = ecrireTout(STDOUT_FILENO, octets))
+        if (const int cause = ecrireEntier(STDOUT_FILENO, octets.constData(), size_t(octets.size())))
             throw Erreur(echecDe(cause),
                          QStringLiteral("L'aperçu ne peut pas être écrit sur la sortie standard : %1.")
                              .arg(causeSysteme(cause)));

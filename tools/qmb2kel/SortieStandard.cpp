@@ -1,6 +1,7 @@
 #include "SortieStandard.h"
 
 #include "erreurs/CausesSysteme.h"
+#include "fichiers/EcritureEntiere.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -62,21 +62,11 @@ qint64 SortieStandard::writeData(const char *octets, qint64 taille)
         retenir(EBADF);
         return -1;
     }
-    qint64 ecrits = 0;
-    while (ecrits < taille) {
-        const ssize_t n = ::write(STDOUT_FILENO, octets + ecrits, size_t(taille - ecrits));
-        if (n > 0) {
-            ecrits += n;
-        } else if (n < 0 && errno == EAGAIN) {
-            // A standard output left non-blocking by the caller: wait for room, never spin.
-            pollfd attente{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&attente, 1, -1);
-        } else if (n == 0 || errno != EINTR) {
-            retenir(n == 0 ? EIO : errno);
-            return -1;
-        }
+    if (const int cause = ecrireEntier(STDOUT_FILENO, octets, size_t(taille))) {
+        retenir(cause);
+        return -1;
     }
-    return ecrits;
+    return taille;
 }
 
 void verifierSortieStandardALaFin()
