@@ -1,6 +1,7 @@
 #include "Budget.h"
 
 #include "Sanitiseur.h"
+#include "protocole/Trame.h"
 
 #include <csignal>
 #include <malloc.h>
@@ -35,4 +36,18 @@ void appliquerBudget(const BudgetAuxiliaire &budget)
     // it uses, and the bound above counts no arena reserved per thread.
     ::mallopt(M_ARENA_MAX, 1);
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+int commencerAuxiliaire(std::uint16_t version, std::uint16_t genre)
+{
+    TrameLue message;
+    DescripteursRecus fds;
+    OuvertureAuxiliaire ouverture;
+    if (recevoirTrame(CanalAuxiliaire, message, fds) <= 0 || !message.valide(version) ||
+        message.genre() != genre || !message.lire(ouverture))
+        return 2;
+    if (!lierAuParent(ouverture.parent))
+        return 3;
+    appliquerBudget(ouverture.budget);
+    return 0;
 }

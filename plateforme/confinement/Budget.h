@@ -25,3 +25,8 @@ struct OuvertureAuxiliaire
 // The helper ends with its caller, even one gone before this call: false then. Call first thing.
 bool lierAuParent(pid_t parent);
 void appliquerBudget(const BudgetAuxiliaire &budget);
+
+// A helper's first step: its opening read on its socket (a message `genre` of the protocol at `version`),
+// then it ends with its caller and takes its budget. 0, or the status to exit with: 2 for a message not of
+// its protocol, 3 for a caller already gone (nobody would read its answer nor take back what it wrote).
+int commencerAuxiliaire(std::uint16_t version, std::uint16_t genre);

@@ -14,15 +14,8 @@
 
 int executerAuxiliaireDecodage()
 {
-    TrameLue message;
-    DescripteursRecus fds;
-    OuvertureAuxiliaire ouverture;
-    if (recevoirTrame(CanalAuxiliaire, message, fds) <= 0 || !message.valide(VersionDecodage) ||
-        message.genre() != std::uint16_t(GenreDecodage::Ouverture) || !message.lire(ouverture))
-        return 2;
-    if (!lierAuParent(ouverture.parent))
-        return 3;
-    appliquerBudget(ouverture.budget);
+    if (const int statut = commencerAuxiliaire(VersionDecodage, std::uint16_t(GenreDecodage::Ouverture)))
+        return statut;
     // A first thread sets up, once for the process, what libc installs at the first one (its cancellation
     // handler): the walls then need not allow it.
     try {

@@ -104,7 +104,8 @@ void Decoupeur::couper(Livraison *livraison)
     qint64 memoire = 0;
     for (const auto &[source, position] : positions)
         memoire += m_images.examen(source).memoire;
-    const ReservationMemoire reservation(std::min(memoire, MemoireDecodage), m_images.arretDemande());
+    const qint64 accordee = std::min(memoire, MemoireDecodage);
+    const ReservationMemoire reservation(accordee, m_images.arretDemande());
     if (!reservation.obtenue())
         throw Erreur(Echec::ConversionImpossible, QStringLiteral("Le décodage des images a été interrompu."));
 
@@ -135,10 +136,9 @@ void Decoupeur::couper(Livraison *livraison)
     // A button without a bitmap is done before any is cut.
     compter(0);
     avancer();
-    m_images.session().decouper(images, livraison, m_facteurs, std::min(memoire, MemoireDecodage),
-                                [&](size_t position, size_t bitmap) {
-                                    const size_t rang = rangs[position][bitmap];
-                                    ecrits[rang] = true;
-                                    avancer();
-                                });
+    m_images.session().decouper(images, livraison, m_facteurs, accordee, [&](size_t position, size_t bitmap) {
+        const size_t rang = rangs[position][bitmap];
+        ecrits[rang] = true;
+        avancer();
+    });
 }

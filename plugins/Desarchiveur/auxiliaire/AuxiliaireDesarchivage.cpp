@@ -51,17 +51,12 @@ void envoyerNoms(const std::vector<std::string> &noms)
 
 int executerAuxiliaireDesarchivage()
 {
+    if (const int statut =
+            commencerAuxiliaire(VersionDesarchivage, std::uint16_t(GenreDesarchivage::Ouverture)))
+        return statut;
+
     TrameLue message;
     DescripteursRecus fds;
-    OuvertureAuxiliaire ouverture;
-    if (recevoirTrame(CanalAuxiliaire, message, fds) <= 0 || !message.valide(VersionDesarchivage) ||
-        message.genre() != std::uint16_t(GenreDesarchivage::Ouverture) || !message.lire(ouverture))
-        return 2;
-    // Nobody would read the answer nor take back what it wrote: it ends with its caller.
-    if (!lierAuParent(ouverture.parent))
-        return 3;
-    appliquerBudget(ouverture.budget);
-
     DemandeDesarchivage entete;
     if (recevoirTrame(CanalAuxiliaire, message, fds) <= 0 || !message.valide(VersionDesarchivage) ||
         message.genre() != std::uint16_t(GenreDesarchivage::Demande) || !message.lire(entete) ||
