@@ -1,7 +1,5 @@
 #include "DossierDeLaSeconde.h"
 
-#include "DossierTemporaire.h"
-
 #include <QTime>
 
 namespace DossierDeLaSeconde {
@@ -11,9 +9,9 @@ int secondesDepuisMinuit()
     return QTime::currentTime().msecsSinceStartOfDay() / 1000;
 }
 
-QString chemin(int seconde, const QString &suffixe)
+QString chemin(const QString &temporaire, int seconde, const QString &suffixe)
 {
-    QString dossier = dossierTemporaire();
+    QString dossier = temporaire;
     if (!dossier.endsWith(u'/'))
         dossier += u'/';
     return dossier + QString::number(seconde) + suffixe + u'/';

@@ -10,9 +10,8 @@
 namespace DossierDeLaSeconde {
 // Seconds since local midnight, 0 to 86399.
 PLATEFORME_EXPORT int secondesDepuisMinuit();
-// The temporary folder, "/", the second in decimal, suffixe, "/". Throws Erreur when there is no
-// temporary folder to be had.
-PLATEFORME_EXPORT QString chemin(int seconde, const QString &suffixe = {});
+// The temporary folder `temporaire` (dossierTemporaire), "/", the second in decimal, suffixe, "/".
+PLATEFORME_EXPORT QString chemin(const QString &temporaire, int seconde, const QString &suffixe = {});
 // Whether `nom` is the last component of a chemin() without suffix.
 PLATEFORME_EXPORT bool estUnNom(QByteArrayView nom);
 } // namespace DossierDeLaSeconde

@@ -5,6 +5,7 @@
 #include "fichiers/NomsLocaux.h"
 #include "lib_tKEL.h"
 #include "temporaire/DossierDeLaSeconde.h"
+#include "temporaire/DossierTemporaire.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,8 @@
 
 QString RepTempExe()
 {
-    return DossierDeLaSeconde::chemin(DossierDeLaSeconde::secondesDepuisMinuit(), QStringLiteral("tmpexe"));
+    return DossierDeLaSeconde::chemin(dossierTemporaire(), DossierDeLaSeconde::secondesDepuisMinuit(),
+                                      QStringLiteral("tmpexe"));
 }
 
 namespace {
