@@ -102,7 +102,9 @@ FichierTemporaire::FichierTemporaire(const QString &cible, bool lienRefuse, qint
     m_remplace = remplace.has_value();
     m_mode = remplace.value_or(0666);
     const QByteArray place = ici.isEmpty() ? m_cibleLocale : ici;
-    const QByteArray dossier = place.left(std::max<qsizetype>(place.lastIndexOf('/'), 1));
+    // A bare name is in the current folder.
+    const qsizetype barre = place.lastIndexOf('/');
+    const QByteArray dossier = barre < 0 ? QByteArrayLiteral(".") : place.left(std::max<qsizetype>(barre, 1));
     // In a folder of the caller's own, hidden and held, its name costs nothing and saves naming it at the
     // delivery: a file system that keeps files without a name on a list of its own (ext4) makes each
     // dearer.

@@ -3,6 +3,7 @@
 #include "fichiers/EcritureAtomique.h"
 #include "fichiers/Livraison.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,7 +15,8 @@ enum class Cible
     Existante,
     LectureSeule,
     Dossier,
-    DansDossierAbsent
+    DansDossierAbsent,
+    Relative, // a bare name, in the current folder, as a user types it
 };
 
 const QByteArray Ancien = "ancien contenu\n";
@@ -67,6 +69,7 @@ private Q_SLOTS:
                 << copie << Cible::Dossier << static_cast<int>(Echec::PermissionRefusee);
             QTest::addRow("%s, dossier absent", operation)
                 << copie << Cible::DansDossierAbsent << static_cast<int>(Echec::CheminIntrouvable);
+            QTest::addRow("%s, nom seul dans le dossier courant", operation) << copie << Cible::Relative << 0;
         }
     }
 
@@ -97,7 +100,14 @@ private Q_SLOTS:
         case Cible::DansDossierAbsent:
             chemin = dossier.filePath(QStringLiteral("absent/menu.kel"));
             break;
+        case Cible::Relative:
+            chemin = QStringLiteral("menu.kel");
+            break;
         }
+        const QString courant = QDir::currentPath();
+        const auto revenir = qScopeGuard([&] { QDir::setCurrent(courant); });
+        if (cible == Cible::Relative)
+            QVERIFY(QDir::setCurrent(dossier.path()));
 
         int obtenu = 0;
         try {
