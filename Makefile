@@ -56,7 +56,7 @@ fuzz:
 
 # make test-sanitize: everything under gcc's AddressSanitizer and UBSan in $(SANITIZE_BUILD), every test,
 # the regression corpus of the fuzz targets included. Leaks are reported too; the one suppression,
-# fontconfig's configuration kept for the life of the process, is test_paquet's (tests/paquet/fuites-connues.supp).
+# fontconfig's configuration kept for the life of the process, is every test's (tests/fuites-connues.supp).
 SANITIZE_BUILD ?= build-sanitize
 
 test-sanitize: deps
